@@ -1,0 +1,15 @@
+#pragma once
+// Thrown to end the program from deep inside a dialog (a break at a prompt,
+// the keyboard input running out) so that every frame unwinds and main can
+// restore the terminal before it returns the status.
+
+#include <string>
+
+namespace shuntcalc {
+
+struct ProgramEnd {
+    int status = 0;
+    std::string message;  // written to standard error when not empty
+};
+
+}  // namespace shuntcalc

@@ -1,0 +1,45 @@
+#pragma once
+// The one parameter set of the program and the built-in materials.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace shuntcalc {
+
+struct ParamSet {
+    float rh = 0.0f;  // resistance of the shunt, ohm
+    float ih = 0.0f;  // design current, A
+    float th = 0.0f;  // overheating above the surroundings, degree C
+    float dh = 0.0f;  // diameter of a round wire, mm
+    float hh = 0.0f;  // strip thickness, mm; 0 (either sign) means round wire
+    float wh = 0.0f;  // strip width, mm
+    float lh = 0.0f;  // conductor length, mm
+    float ro = 0.0f;  // resistivity, ohm*mm2/m
+    float ss = 0.0f;  // cross-section, mm2
+    float sp = 0.0f;  // cooling (lateral) surface, mm2
+    float tc = 0.0f;  // temperature coefficient, percent per degree C
+    float wr = 0.0f;  // strip width over thickness
+    std::string materialCode;  // code-page-866 bytes as the keyboard returned them
+    std::string lastCode;
+    std::string startCode;
+};
+
+extern ParamSet params;
+
+struct Material {
+    std::string_view code;   // "cu", "al", ...
+    std::string_view label;  // results-screen label, UTF-8
+    float ro;
+    float tc;
+};
+
+extern const std::array<Material, 5> kMaterialTable;
+
+// The row whose code equals the text exactly (bytes and length), or none.
+const Material* findMaterial(std::string_view code);
+// On a match ro and tc take the row's values; otherwise nothing changes.
+void selectMaterial(std::string_view code);
+
+}  // namespace shuntcalc
