@@ -1,0 +1,32 @@
+#pragma once
+// Turns the UTF-8 bytes a terminal sends into PC key presses: characters,
+// CSI/SS3 sequences of xterm and its descendants, rxvt and Linux-console
+// variants, Alt as an Esc prefix, and kitty keyboard-protocol reports.
+// Terminal replies (kitty flags, device attributes) and unknown or malformed
+// sequences are dropped whole; key releases are ignored.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keys.h"
+
+namespace shuntcalc {
+
+class KeyDecoder {
+public:
+    // Decodes as far as the bytes allow and appends the complete keys.
+    void feed(std::string_view bytes, std::vector<Key>& out);
+    // An incomplete sequence (a lone Esc included) is waiting for more bytes.
+    bool pending() const;
+    // No more bytes are coming for now (the Esc timeout ran out, or the input
+    // ended): resolve what is pending (a lone Esc becomes the Esc key; a
+    // partial sequence is dropped).
+    void flush(std::vector<Key>& out);
+
+private:
+    std::string buffer_;  // the bytes of the incomplete sequence
+};
+
+}  // namespace shuntcalc
