@@ -1,0 +1,19 @@
+#pragma once
+// Connects the console to the process's standard input and output: a real
+// terminal (raw mode, colours, cursor, kitty keyboard flags) when they are
+// terminals, plain-text pages and a byte stream otherwise.
+
+namespace shuntcalc {
+
+// Chooses and attaches the Display and the KeySource for fd 0 and fd 1, puts
+// a terminal into raw mode and installs the handlers that restore it on
+// SIGTERM, SIGHUP and SIGINT (restore, then die by the same signal).
+void openTerminal();
+
+// Shows the frame as it now stands (the last page for non-terminal output),
+// then gives the terminal back as it was: raw mode off, keyboard flags
+// popped, attributes reset, the cursor visible in its old shape, standing
+// where the program's cursor stands. Safe to call more than once.
+void closeTerminal();
+
+}  // namespace shuntcalc

@@ -1,0 +1,57 @@
+#pragma once
+// A real program on a new pseudo-terminal, watched through libvterm: what a
+// user's terminal emulator would show. Only built when libvterm is there.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shuntcalc::testing {
+
+struct CellView {
+    std::string text;  // the cell's character as UTF-8 (" " for an empty cell)
+    int fg = 7;        // PC colour number 0..15 (vterm palette index), default 7
+    int bg = 0;        // PC colour number 0..15, default 0
+    bool blink = false;
+};
+
+class VtermSession {
+public:
+    // Starts argv[0] (a path) with the arguments on a pty of rows x cols.
+    // `env` adds or overrides variables ("NAME=value"); LANG defaults to C.UTF-8.
+    explicit VtermSession(std::vector<std::string> argv, int rows = 25, int cols = 80,
+                          std::vector<std::string> env = {});
+    ~VtermSession();  // kills the child if it still runs
+    VtermSession(const VtermSession&) = delete;
+    VtermSession& operator=(const VtermSession&) = delete;
+
+    void send(std::string_view bytes);
+    // Pumps the program's output into the emulator until the text appears
+    // anywhere on the screen (true) or the time runs out (false).
+    bool waitForText(std::string_view utf8, int timeoutMs = 5000);
+    // Pumps until no output has come for quietMs.
+    void settle(int quietMs = 100);
+
+    std::string row(int row) const;  // 1-based, UTF-8, trailing blanks trimmed
+    std::vector<std::string> rows() const;
+    CellView cell(int row, int col) const;  // 1-based
+    int cursorRow() const;                  // 1-based
+    int cursorCol() const;
+    bool cursorVisible() const;
+
+    // Waits for the program to end; its exit status, or the negated signal
+    // number when a signal ended it; nullopt on time-out.
+    std::optional<int> waitExit(int timeoutMs = 5000);
+    int pid() const;
+    int masterFd() const;
+    const std::string& rawOutput() const;  // every byte the program wrote
+    void resize(int rows, int cols);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace shuntcalc::testing
