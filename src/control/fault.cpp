@@ -13,6 +13,7 @@ const char* faultText(int number) noexcept {
 
 const char* Fault::what() const noexcept { return faultText(number_); }
 
-void raiseFault(int number) { throw Fault(number); }
+// Not inlined, so that the return address is the place that raised the fault.
+[[gnu::noinline]] void raiseFault(int number) { throw Fault(number, __builtin_return_address(0)); }
 
 }  // namespace shuntcalc

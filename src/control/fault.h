@@ -14,13 +14,17 @@ inline constexpr int kDivisionByZero = 11;
 
 class Fault : public std::exception {
 public:
-    explicit Fault(int number) noexcept : number_(number) {}
+    explicit Fault(int number, const void* address = nullptr) noexcept
+        : number_(number), address_(address) {}
     int number() const noexcept { return number_; }
+    // Where in the program the fault was raised, for the default error report.
+    const void* address() const noexcept { return address_; }
     // The error text of the number: "Illegal function call", "Overflow", "Division by zero".
     const char* what() const noexcept override;
 
 private:
     int number_;
+    const void* address_;
 };
 
 [[noreturn]] void raiseFault(int number);
