@@ -1,0 +1,70 @@
+#include "control/program.h"
+
+#include <string_view>
+
+#include "compute/sizing.h"
+#include "console/cp866.h"
+#include "console/keyboard.h"
+#include "console/prompt.h"
+#include "console/screen.h"
+#include "control/fault_exit.h"
+#include "control/params.h"
+#include "screens/edit.h"
+#include "screens/results.h"
+#include "screens/texts.h"
+
+namespace shuntcalc {
+namespace {
+
+constexpr int kYellow = 14;
+constexpr int kBlue = 1;
+constexpr char kEscape = 27;
+
+float ask(std::string_view utf8Prompt) { return promptNumber(cp866(utf8Prompt)); }
+
+void prepareConsole() {
+    setTextMode();
+    setColor(kYellow, kBlue);
+    clearScreen();
+}
+
+void askInputs() {
+    params.rh = ask(texts::kStartPromptResistance);
+    params.ih = ask(texts::kStartPromptCurrent);
+    params.th = ask(texts::kStartPromptOverheating);
+    printLine(cp866(texts::kStartThicknessQuestion));
+    params.hh = ask(texts::kStartPromptThickness);
+    printLine(cp866(texts::kStartMaterialQuestion));
+    printLine(cp866(texts::kStartMaterialList));
+    params.materialCode = readKeys(2);
+    params.lastCode = params.materialCode;
+    params.startCode = params.materialCode;
+    selectMaterial(params.startCode);
+}
+
+}  // namespace
+
+void startUp() {
+    prepareConsole();
+    installFaultExit();
+    askInputs();
+}
+
+void mainLoop() {
+    while (params.lastCode.empty() || params.lastCode.front() != kEscape) {
+        computeSizing();
+        showResults();
+        editParameter();
+    }
+}
+
+void runProgram() {
+    try {
+        startUp();
+        mainLoop();
+    } catch (const Fault& fault) {
+        routeFault(fault);
+    }
+}
+
+}  // namespace shuntcalc
