@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch prefix puts the program and its manual
+# page where a user expects them, and the installed program runs a scripted
+# session on its own.
+# Usage: install_test.sh <built binary> <build dir> <source dir>
+set -euo pipefail
+builddir=$2
+. "$(dirname "$0")/lib/scripted_session.sh"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+
+cmake --install "$builddir" --prefix "$prefix" > "$scratch/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$scratch/install.log")"
+
+[ -x "$prefix/bin/shuntcalc" ] || fail "bin/shuntcalc is not installed"
+page=$prefix/share/man/man1/shuntcalc.1
+[ -f "$page" ] || fail "share/man/man1/shuntcalc.1 is not installed"
+version=$(configured_version "$builddir")
+[ -n "$version" ] || fail "no project version in $builddir/CMakeCache.txt"
+grep -q "^\.TH SHUNTCALC 1 .*shuntcalc $version" "$page" ||
+    fail "the installed manual page does not carry version $version: $(grep '^\.TH' "$page")"
+! grep -q '@[A-Z_]*@' "$page" || fail "the installed manual page has unfilled template fields"
+
+# Nothing but the program and its page belongs in the prefix.
+extra=$(cd "$prefix" && find . -type f ! -path ./bin/shuntcalc ! -path ./share/man/man1/shuntcalc.1)
+[ -z "$extra" ] || fail "unexpected files installed: $extra"
+
+run_example "$prefix/bin/shuntcalc" "$scratch/results.txt"
+check_example_results "$scratch/results.txt"
+echo "install: ok ($prefix)"

@@ -1,0 +1,45 @@
+# Sourced by the script tests: a scripted session of the program, fed from a
+# pipe with its screens written to a file, and the checks on what it wrote.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Copper, 0.001 ohm, 10 A, 50 degrees C, round wire, then Esc: the example
+# of the manual page.
+readonly example_keys=$'0.001\r10\r50\r0\rcu\033'
+
+# The version that project() gave the build, as the configure step cached it.
+configured_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
+}
+
+# run_example <binary> <output file>: runs the example with stdin and stdout
+# redirected; fails the test unless it ends with status 0 and a quiet stderr.
+run_example() {
+    local binary=$1 out=$2 status=0
+    printf '%s' "$example_keys" | LC_ALL=C.UTF-8 timeout 20 "$binary" > "$out" 2> "$out.err" || status=$?
+    [ "$status" -eq 0 ] || fail "$binary exited with status $status on the example input: $(head -c 500 "$out.err")"
+    [ ! -s "$out.err" ] || fail "$binary wrote to stderr on the example input: $(head -c 500 "$out.err")"
+}
+
+# check_example_results <output file>: the last screen (screens are separated
+# by a form-feed line) is the results of the example with the menu below.
+check_example_results() {
+    local out=$1 last
+    last=$(awk 'BEGIN { RS = "\f\n" } { page = $0 } END { printf "%s", page }' "$out")
+    local expected
+    for expected in \
+        ' Медь:   уд.сопp.= .0175 Ом*кв.мм/м' \
+        ' Rшунта = .001 Ом;     Расчетный ток = 10 A;     Пеpегpев = 50 гpад.С' \
+        ' Длина (lh) = 35.7 мм' \
+        ' Диаметp (dh) = .892 мм' \
+        " Сечение (ss) = .625 кв.мм$(printf '%13s' '') Повеpхность (sp) = 100 кв.мм" \
+        ' Темпеpатуpная погpешность = 20 %' \
+        ' Для выхода из пpогpаммы нажать ESC'; do
+        grep -qxF -- "$expected" <<< "$last" ||
+            fail "the last screen lacks the line '$expected'; it reads:
+$last"
+    done
+}

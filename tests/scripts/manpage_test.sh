@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The manual page renders without a single warning, has the sections a user
+# looks for, and what it promises holds for the built program: the example's
+# results and the exit status when piped input runs out.
+# Usage: manpage_test.sh <built binary> <build dir> <source dir>
+set -euo pipefail
+binary=$(realpath "$1") builddir=$2
+. "$(dirname "$0")/lib/scripted_session.sh"
+
+command -v groff > /dev/null || fail "groff is missing (Debian package groff-base)"
+command -v man > /dev/null || fail "man is missing (Debian package man-db)"
+
+page=$builddir/doc/shuntcalc.1
+[ -f "$page" ] || fail "$page was not generated from doc/shuntcalc.1.in"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+groff -t -man -Tutf8 -ww -z "$page" 2> "$scratch/groff.err" || fail "groff failed on $page"
+[ ! -s "$scratch/groff.err" ] || fail "groff warns about $page: $(cat "$scratch/groff.err")"
+
+MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" > "$scratch/page.txt" 2> "$scratch/man.err" ||
+    fail "man -l failed on $page: $(cat "$scratch/man.err")"
+[ ! -s "$scratch/man.err" ] || fail "man --warnings complains about $page: $(cat "$scratch/man.err")"
+# Drop the overstrike and escape forms of bold and underline.
+sed -e 's/\x1b\[[0-9;]*m//g' -e 's/.\x08//g' "$scratch/page.txt" > "$scratch/plain.txt"
+
+version=$(configured_version "$builddir")
+grep -q "shuntcalc $version" "$scratch/plain.txt" || fail "the page footer lacks version $version"
+for section in NAME SYNOPSIS DESCRIPTION KEYS ENVIRONMENT 'EXIT STATUS' EXAMPLES; do
+    grep -qx "$section" "$scratch/plain.txt" || fail "the page has no section $section"
+done
+for word in rh ih th dh hh wh ro cu al st ni pr '\*\*' SHUNTCALC_ESC_DELAY KOI8-R CP866 ISO-8859-5; do
+    grep -qw -- "$word" "$scratch/plain.txt" || fail "the page never mentions $word"
+done
+
+# The example as a reader sees it, escapes and all, must be the input the
+# results below are checked against.
+example=$(grep -o "printf '.*' | shuntcalc > results.txt" "$scratch/plain.txt") ||
+    fail "the page shows no scripted example"
+[ "$(eval "${example%% |*}")" = "$example_keys" ] ||
+    fail "the example on the page types something else: $example"
+(cd "$scratch" && PATH=$(dirname "$binary"):$PATH LC_ALL=C.UTF-8 timeout 20 bash -c "$example") ||
+    fail "the example on the page fails: $example"
+check_example_results "$scratch/results.txt"
+grep -q '0\.892 mm diameter and 35\.7 mm length' "$scratch/plain.txt" ||
+    fail "the page's description of the example's results changed; check it against results.txt"
+
+# Piped keys that run out before the program ends: a message and a non-zero status.
+status=0
+printf '0.001\r10\r' | LC_ALL=C.UTF-8 timeout 20 "$binary" > /dev/null 2> "$scratch/ended.err" || status=$?
+[ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "input that runs out gave status $status"
+grep -q 'keyboard input ended' "$scratch/ended.err" ||
+    fail "input that runs out left no message on stderr: $(cat "$scratch/ended.err")"
+grep -q 'keyboard input ended' "$scratch/plain.txt" || fail "the page does not quote that message"
+echo "manpage: ok"
