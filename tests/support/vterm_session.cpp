@@ -48,6 +48,16 @@ std::string utf8Encode(std::uint32_t cp) {
     return out;
 }
 
+// Terminal palettes number the eight base colours red-first (ANSI: 1 red,
+// 4 blue), PC text attributes blue-first (1 blue, 4 red): bits 0 and 2 swap.
+// Indexes 8..15 are the bright versions in both.
+int pcColour(int ansiIndex) {
+    if (ansiIndex < 0 || ansiIndex > 15) return ansiIndex;
+    int low = ansiIndex & 7;
+    int swapped = (low & 2) | ((low & 1) << 2) | ((low & 4) >> 2);
+    return (ansiIndex & 8) | swapped;
+}
+
 std::string varName(const std::string& assignment) { return assignment.substr(0, assignment.find('=')); }
 
 // The child's environment: ours without locale and terminal settings, then a
@@ -272,8 +282,8 @@ CellView VtermSession::cell(int row, int col) const {
     view.text = impl_->cellText(row - 1, col - 1);
     VTermScreenCell cell{};
     if (!vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, col - 1}, &cell)) return view;
-    if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.fg)) view.fg = cell.fg.indexed.idx;
-    if (!VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && VTERM_COLOR_IS_INDEXED(&cell.bg)) view.bg = cell.bg.indexed.idx;
+    if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.fg)) view.fg = pcColour(cell.fg.indexed.idx);
+    if (!VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && VTERM_COLOR_IS_INDEXED(&cell.bg)) view.bg = pcColour(cell.bg.indexed.idx);
     view.blink = cell.attrs.blink != 0;
     return view;
 }
