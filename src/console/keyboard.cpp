@@ -1,0 +1,276 @@
+#include "console/keyboard.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "console/key_queue.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+
+namespace shuntcalc {
+
+namespace {
+
+constexpr int kDefaultEscDelayMs = 50;
+constexpr int kMaxEscDelayMs = 10000;
+constexpr int kNoLimit = -1;
+// The pause before the closing sequence's key wait: long enough that a key
+// still bouncing from the break is not taken as the answer, short enough to
+// go unnoticed.
+constexpr long kClosingPauseNs = 100'000'000;
+
+constexpr const char* kInputEndedMessage = "shuntcalc: keyboard input ended";
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+
+// The one keyboard state of the program.
+struct Keyboard {
+    KeySource* source = nullptr;
+    KeyDecoder decoder;
+    // Keys that count as typed and waiting, oldest first.
+    std::deque<Key> queue;
+    // Only for a non-live source: keys already decoded from the stream but
+    // not yet "pressed". A pipe delivers its bytes in big chunks; each byte
+    // must count as pressed only when the program next waits, or the edit
+    // dialog's discarding of waiting keys would swallow the whole script.
+    std::deque<Key> unread;
+    bool ended = false;          // the source reported End (or can deliver nothing more)
+    bool modifierPressed = false;  // a Shift, Ctrl or Alt press seen since waitKey began
+    std::uint64_t arrivals = 0;  // keys that became waiting keys so far
+    // The arrival count at pollKey's last empty answer: when no key has
+    // arrived since then, the next empty poll waits instead of returning at
+    // once, so that a caller looping on pollKey sleeps in the kernel.
+    std::optional<std::uint64_t> emptyPollAt;
+    int escDelayMs = kDefaultEscDelayMs;
+};
+
+Keyboard kb;
+
+int escDelayFromEnvironment() {
+    const char* value = std::getenv("SHUNTCALC_ESC_DELAY");
+    if (value == nullptr || *value == '\0') return kDefaultEscDelayMs;
+    char* end = nullptr;
+    errno = 0;
+    const long ms = std::strtol(value, &end, 10);
+    if (errno != 0 || *end != '\0' || ms < 0 || ms > kMaxEscDelayMs) return kDefaultEscDelayMs;
+    return static_cast<int>(ms);
+}
+
+bool isLive() { return kb.source != nullptr && kb.source->live(); }
+
+[[noreturn]] void inputEnded() { throw ProgramEnd{1, kInputEndedMessage}; }
+
+void receive(const std::vector<Key>& keys) {
+    for (const Key& key : keys) {
+        if (key.kind == KeyKind::ModifierOnly) {
+            // Seen only by waitKey; a modifier alone is no key for any reader.
+            kb.modifierPressed = true;
+            continue;
+        }
+        if (isLive()) {
+            kb.queue.push_back(key);
+            ++kb.arrivals;
+        } else {
+            kb.unread.push_back(key);
+        }
+    }
+}
+
+// One read from the source. `flushOnTimeout`: the read waited out the Esc
+// timeout, so whatever the decoder holds is complete (a lone Esc is the Esc
+// key). Callers present the screen before a read that may block.
+ReadStatus readSource(int timeoutMs, bool flushOnTimeout) {
+    if (kb.source == nullptr || kb.ended) {
+        kb.ended = true;
+        return ReadStatus::End;
+    }
+    std::string bytes;
+    std::vector<Key> keys;
+    ReadStatus status = kb.source->read(bytes, timeoutMs);
+    switch (status) {
+        case ReadStatus::Data:
+            kb.decoder.feed(bytes, keys);
+            break;
+        case ReadStatus::Timeout:
+            // A wait without limit that still times out means the source can
+            // never deliver again; anything else would leave a reader looping.
+            if (timeoutMs < 0) {
+                kb.decoder.flush(keys);
+                kb.ended = true;
+                status = ReadStatus::End;
+            } else if (flushOnTimeout && kb.decoder.pending()) {
+                kb.decoder.flush(keys);
+            }
+            break;
+        case ReadStatus::End:
+            if (!bytes.empty()) kb.decoder.feed(bytes, keys);
+            kb.decoder.flush(keys);
+            kb.ended = true;
+            break;
+    }
+    receive(keys);
+    return status;
+}
+
+// A sequence has begun and only a timeout can tell a lone Esc from its
+// start: a live terminal without full key reports.
+bool escTimeoutApplies() {
+    return kb.decoder.pending() && isLive() && !kb.source->reportsAllKeys();
+}
+
+// How long a blocking read may wait: without limit, unless the Esc timeout
+// applies.
+int blockingTimeout() { return escTimeoutApplies() ? kb.escDelayMs : kNoLimit; }
+
+// Live source only: takes in what the terminal has already delivered,
+// without waiting for new presses (beyond the Esc timeout of a sequence that
+// has already begun).
+void gatherAvailable() {
+    if (!isLive()) return;
+    while (!kb.ended) {
+        if (readSource(0, kb.escDelayMs == 0) == ReadStatus::Data) continue;
+        if (!escTimeoutApplies()) return;
+        presentScreen();
+        if (readSource(kb.escDelayMs, true) != ReadStatus::Data) return;
+    }
+}
+
+// Non-live source: the next key of the stream counts as pressed now.
+// Returns false when the stream has nothing left.
+bool pressNextFromStream() {
+    presentScreen();
+    while (kb.unread.empty() && !kb.ended) readSource(kNoLimit, true);
+    if (kb.unread.empty()) return false;
+    kb.queue.push_back(kb.unread.front());
+    kb.unread.pop_front();
+    ++kb.arrivals;
+    return true;
+}
+
+// One wait for more input: for a live source one blocking read, for a pipe
+// one more key pressed. Ends the program when nothing can come any more.
+void awaitInput() {
+    if (!isLive()) {
+        if (!pressNextFromStream()) inputEnded();
+        return;
+    }
+    if (kb.ended) inputEnded();
+    presentScreen();
+    readSource(blockingTimeout(), true);
+}
+
+void needKey() {
+    while (kb.queue.empty()) awaitInput();
+}
+
+}  // namespace
+
+Key takeKey() {
+    needKey();
+    const Key key = kb.queue.front();
+    kb.queue.pop_front();
+    return key;
+}
+
+int escDelayMs() { return kb.escDelayMs; }
+
+std::string readKeys(int count) {
+    hideCursor();
+    std::string keys;
+    while (static_cast<int>(keys.size()) < count) {
+        const Key key = takeKey();
+        switch (key.kind) {
+            case KeyKind::Character:
+                keys += static_cast<char>(key.byte);
+                break;
+            case KeyKind::Extended:
+            case KeyKind::Break:
+                keys += '\0';
+                break;
+            case KeyKind::Unmappable:
+            case KeyKind::Inert:
+            case KeyKind::ModifierOnly:
+                break;
+        }
+    }
+    return keys;
+}
+
+std::string pollKey() {
+    hideCursor();
+    if (kb.queue.empty()) gatherAvailable();
+    if (kb.queue.empty() && kb.emptyPollAt == kb.arrivals) awaitInput();
+    if (kb.queue.empty()) {
+        kb.emptyPollAt = kb.arrivals;
+        return {};
+    }
+    const Key key = kb.queue.front();
+    kb.queue.pop_front();
+    switch (key.kind) {
+        case KeyKind::Character:
+            return std::string(1, static_cast<char>(key.byte));
+        case KeyKind::Extended:
+            return std::string{'\0', static_cast<char>(key.scan)};
+        case KeyKind::Break:
+        case KeyKind::Unmappable:
+        case KeyKind::Inert:
+        case KeyKind::ModifierOnly:
+            break;
+    }
+    kb.emptyPollAt = kb.arrivals;
+    return {};
+}
+
+void waitKey() {
+    hideCursor();
+    if (!isLive()) {
+        if (!pressNextFromStream()) inputEnded();
+        return;
+    }
+    // Keys typed before the call are waiting keys, not the press awaited.
+    gatherAvailable();
+    const std::uint64_t before = kb.arrivals;
+    kb.modifierPressed = false;
+    while (kb.arrivals == before && !kb.modifierPressed) awaitInput();
+}
+
+void attachKeySource(KeySource* source) {
+    kb = Keyboard{};
+    kb.source = source;
+    kb.escDelayMs = escDelayFromEnvironment();
+}
+
+KeySource* attachedKeySource() { return kb.source; }
+
+void discardQueuedKeys() {
+    kb.queue.clear();
+    if (!isLive()) return;
+    gatherAvailable();
+    kb.queue.clear();
+}
+
+void runClosingSequence() {
+    const Display* display = attachedDisplay();
+    if (display == nullptr || !display->isTerminal() || !isLive()) return;
+    lineEnd();
+    printText(kHitAnyKey);
+    presentScreen();
+    // A sleep in the kernel, not a busy loop: the pause must not burn CPU.
+    timespec pause{0, kClosingPauseNs};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+    discardQueuedKeys();
+    takeKey();
+    lineEnd();
+    presentScreen();
+}
+
+void resetKeyboard() { kb = Keyboard{}; }
+
+}  // namespace shuntcalc
