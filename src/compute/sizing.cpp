@@ -1,0 +1,103 @@
+#include "compute/sizing.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "compute/extended.h"
+#include "control/params.h"
+
+namespace shuntcalc {
+namespace {
+
+// pi as the single of the decimal 3.141593, one ulp above the single nearest
+// to pi: the results engineers have checked against were computed with it.
+constexpr float kPi = 3.141593f;
+// Heat-transfer coefficient of a bare conductor in still air, W/(mm2*degree C).
+constexpr float kHeatTransfer = 2e-5f;
+// The cube root is a power with the single nearest to 1/3, a little above it.
+constexpr float kOneThird = 0.333333343f;
+
+static_assert(std::bit_cast<std::uint32_t>(kPi) == 0x40490FDC);
+static_assert(std::bit_cast<std::uint32_t>(kHeatTransfer) == 0x37A7C5AC);
+static_assert(std::bit_cast<std::uint32_t>(kOneThird) == 0x3EAAAAAB);
+
+// Lifts a stored single into the extended format, exactly; the formulas
+// below start from it so that every operation runs in extended precision.
+constexpr long double ext(float value) { return value; }
+
+// The user gave a wire diameter: the round wire follows from it, and so does
+// the overheating it reaches.
+void sizeForDiameter() {
+    ParamSet& p = params;
+    p.hh = storeSingle(0.0L);
+    p.ss = storeSingle(divide((ext(kPi) * p.dh) * p.dh, 4.0L));
+    p.lh = storeSingle(divide((ext(p.rh) * p.ss) * 1000.0L, p.ro));
+    p.sp = storeSingle((ext(kPi) * p.dh) * p.lh);
+    p.th = storeSingle((divide(p.ih, ext(kHeatTransfer) * p.sp) * p.ih) * p.rh);
+}
+
+// The user gave a strip width for the thickness hh.
+void sizeForWidth() {
+    ParamSet& p = params;
+    p.ss = storeSingle(ext(p.wh) * p.hh);
+    p.lh = storeSingle(divide((ext(p.rh) * p.ss) * 1000.0L, p.ro));
+    p.sp = storeSingle(((ext(p.wh) + p.hh) * 2.0L) * p.lh);
+    p.th = storeSingle((divide(p.ih, ext(kHeatTransfer) * p.sp) * p.ih) * p.rh);
+    p.wr = storeSingle(divide(p.wh, p.hh));
+}
+
+// Round wire whose diameter makes it reach exactly the overheating th:
+// d^3 = (2 I / pi)^2 * ro / (k * dT * 1000). Both powers stay in extended
+// precision; only the diameter is rounded.
+void designRoundWire() {
+    ParamSet& p = params;
+    const long double squared = power(divide(2.0L * p.ih, kPi), 2.0L);
+    p.dh = storeSingle(power(divide(squared, (ext(kHeatTransfer) * p.th) * 1000.0L) * p.ro, kOneThird));
+    p.ss = storeSingle(divide((ext(kPi) * p.dh) * p.dh, 4.0L));
+    p.sp = storeSingle((divide(p.rh, ext(kHeatTransfer) * p.th) * p.ih) * p.ih);
+    p.lh = storeSingle(divide(p.sp, ext(p.dh) * kPi));
+}
+
+// Strip of thickness hh whose width makes it reach exactly the overheating
+// th: with w = r * h, r * (r + 1) = ro * I^2 / (h^3 * k * dT * 2000).
+void designStrip() {
+    ParamSet& p = params;
+    const float ratioTerm = detail::stripRatioTerm();
+    p.wr = detail::stripWidthRatio(ratioTerm);
+    p.wh = storeSingle(ext(p.hh) * p.wr);
+    p.ss = storeSingle(ext(p.wh) * p.hh);
+    p.sp = storeSingle((divide(p.rh, ext(p.th) * kHeatTransfer) * p.ih) * p.ih);
+    // The length follows from the cooling surface and the perimeter; it
+    // matches the resistance law only up to rounding.
+    p.lh = storeSingle(divide(p.sp, (ext(p.wh) + p.hh) * 2.0L));
+}
+
+}  // namespace
+
+namespace detail {
+
+float stripRatioTerm() {
+    const ParamSet& p = params;
+    // The whole denominator h^3 * k * dT * 2000 divides ro; only then is the
+    // quotient multiplied by the current twice. Any other grouping either
+    // leaves the units of a ratio or multiplies by 2000 instead of dividing.
+    return storeSingle((divide(p.ro, ((power(p.hh, 3.0L) * kHeatTransfer) * p.th) * 2000.0L) * p.ih) * p.ih);
+}
+
+float stripWidthRatio(float ratioTerm) {
+    // The positive root of r^2 + r - ratioTerm, taken in extended precision:
+    // for a small ratioTerm the difference of the two nearly equal values
+    // would lose most of its digits in single precision.
+    return storeSingle(squareRoot(ext(ratioTerm) + 0.25L) - 0.5L);
+}
+
+}  // namespace detail
+
+void computeSizing() {
+    if (params.lastCode == "dh") return sizeForDiameter();
+    if (params.lastCode == "wh") return sizeForWidth();
+    if (params.hh == 0.0f) return designRoundWire();  // either sign of zero
+    designStrip();
+}
+
+}  // namespace shuntcalc
