@@ -1,0 +1,60 @@
+#include "console/page_display.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace shuntcalc {
+
+PageDisplay::PageDisplay(int fd, std::string_view charsetName) : fd_(fd), charset_(charsetName) {
+    glyphs_ = glyphBytes(charset_);
+}
+
+std::string PageDisplay::pageText(const Frame& frame) const {
+    std::string text;
+    std::size_t keep = 0;  // length of the text up to the last row that holds anything
+    for (const auto& row : frame.cells) {
+        std::string line;
+        std::size_t used = 0;
+        for (const Cell& cell : row) {
+            line += glyphs_[cell.ch];
+            if (glyphs_[cell.ch] != " ") used = line.size();
+        }
+        line.resize(used);
+        text += line;
+        text += '\n';
+        if (used > 0) keep = text.size();
+    }
+    text.resize(keep);
+    return text;
+}
+
+void PageDisplay::aboutToClear(const Frame& frame) {
+    if (finished_) return;
+    writePage(frame);
+}
+
+void PageDisplay::finish(const Frame& frame) {
+    if (finished_) return;
+    writePage(frame);
+    finished_ = true;
+}
+
+void PageDisplay::writePage(const Frame& frame) {
+    std::string page = pageText(frame);
+    // The clear at start-up wipes a screen that nothing was written on yet:
+    // the output should not begin with an empty page.
+    if (!wrotePage_ && page.empty()) return;
+    std::string out = wrotePage_ ? "\f\n" + page : page;
+    wrotePage_ = true;
+
+    std::size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = ::write(fd_, out.data() + done, out.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else return;  // the reader went away; nothing sensible is left to do with the page
+    }
+}
+
+}  // namespace shuntcalc

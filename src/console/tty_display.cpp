@@ -1,0 +1,274 @@
+#include "console/tty_display.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace shuntcalc {
+
+namespace {
+
+std::atomic<bool> gWindowResized{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the resize flag is set from a signal handler");
+
+constexpr int kMinRows = kWindowRows;  // row 25 only ever holds blanks: a 24-row window loses nothing
+constexpr int kMinCols = kCols;
+
+// PC attributes number the base colours blue-first (1 blue, 4 red), the
+// terminal's SGR colours red-first (1 red, 4 blue): bits 0 and 2 swap.
+int ansiColour(int pc) {
+    int low = pc & 7;
+    return (low & 2) | ((low & 1) << 2) | ((low & 4) >> 2);
+}
+
+int foregroundOf(int attr) { return attr & 0x0F; }
+int backgroundOf(int attr) { return (attr >> 4) & 0x07; }
+bool blinks(int attr) { return (attr & 0x80) != 0; }
+
+bool isBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
+
+void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+void appendForeground(std::string& out, int attr) {
+    int fg = foregroundOf(attr);
+    appendNumber(out, (fg < 8 ? 30 : 90) + ansiColour(fg));
+}
+
+void appendBackground(std::string& out, int attr) { appendNumber(out, 40 + ansiColour(backgroundOf(attr))); }
+
+std::string cursorPosition(int row, int col) {
+    if (row == 1 && col == 1) return "\x1b[H";
+    std::string s = "\x1b[" + std::to_string(row);
+    if (col != 1) s += ";" + std::to_string(col);
+    return s + "H";
+}
+
+std::string relativeMove(int count, char direction) {
+    std::string s = "\x1b[";
+    if (count != 1) s += std::to_string(count);
+    return s + direction;
+}
+
+}  // namespace
+
+void markWindowResized() noexcept { gWindowResized.store(true, std::memory_order_relaxed); }
+
+TtyDisplay::TtyDisplay(int fd, std::string_view charsetName) : fd_(fd), charset_(charsetName) {
+    glyphs_ = glyphBytes(charset_);
+    measureWindow();
+}
+
+void TtyDisplay::measureWindow() {
+    winsize size{};
+    if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        winRows_ = size.ws_row;
+        winCols_ = size.ws_col;
+    } else {
+        winRows_ = kRows;
+        winCols_ = kCols;
+    }
+}
+
+void TtyDisplay::present(const Frame& frame) {
+    if (&frame != &last_) last_ = frame;
+    haveLast_ = true;
+    if (gWindowResized.exchange(false, std::memory_order_relaxed)) {
+        measureWindow();
+        shownValid_ = false;  // the terminal may have reflowed or lost what it showed
+    }
+
+    std::string out;
+    if (winRows_ < kMinRows || winCols_ < kMinCols) {
+        if (!showingNotice_) presentNotice(out);
+        send(out);
+        return;
+    }
+    if (showingNotice_) {
+        showingNotice_ = false;
+        shownValid_ = false;
+    }
+    if (!frame.cursorVisible && cursorVisible_ != 0) {
+        // Hide it before drawing so that it does not run along with the output.
+        out += "\x1b[?25l";
+        cursorVisible_ = 0;
+    }
+    if (!shownValid_) fullClear(frame, out);
+    drawCells(frame, out);
+    placeCursor(frame, out);
+    send(out);
+}
+
+void TtyDisplay::refresh() {
+    if (haveLast_) present(last_);
+}
+
+void TtyDisplay::presentNotice(std::string& out) {
+    out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    out += kTooSmallNotice;
+    out += "\r\n(this one is " + std::to_string(winCols_) + "x" + std::to_string(winRows_) + ")\r\n";
+    showingNotice_ = true;
+    shownValid_ = false;
+    termRow_ = 0;
+    termAttr_ = -1;
+    cursorVisible_ = 0;
+    // Long enough lines wrap in a narrow window: leave the shell some room below them.
+    int lines = 1 + static_cast<int>(kTooSmallNotice.size()) / std::max(winCols_, 1) + 1;
+    endCursorRow_.store(std::min(lines + 1, winRows_), std::memory_order_relaxed);
+}
+
+void TtyDisplay::fullClear(const Frame& frame, std::string& out) {
+    // Clear in the attribute most cells want: those cells then need no drawing.
+    std::array<int, 256> counts{};
+    int drawRows = std::min(winRows_, kRows);
+    for (int r = 0; r < drawRows; ++r)
+        for (const Cell& cell : frame.cells[static_cast<std::size_t>(r)]) ++counts[cell.attr];
+    auto common = static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+
+    setAttribute(common, out);
+    out += "\x1b[H\x1b[2J";
+    termRow_ = 1;
+    termCol_ = 1;
+    for (auto& row : shown_.cells)
+        for (Cell& cell : row) cell = Cell{' ', common};
+    shownValid_ = true;
+}
+
+bool TtyDisplay::looksSame(const Cell& want, const Cell& shown) const {
+    if (isBlank(want.ch) && isBlank(shown.ch)) return backgroundOf(want.attr) == backgroundOf(shown.attr);
+    if (want.attr != shown.attr) return false;
+    return want.ch == shown.ch || glyphs_[want.ch] == glyphs_[shown.ch];
+}
+
+// A blank shows only its background: it can go out in any attribute that has it.
+bool TtyDisplay::attributeFits(const Cell& cell) const {
+    if (termAttr_ < 0) return false;
+    if (termAttr_ == cell.attr) return true;
+    return isBlank(cell.ch) && backgroundOf(termAttr_) == backgroundOf(cell.attr);
+}
+
+void TtyDisplay::setAttribute(std::uint8_t attr, std::string& out) {
+    if (termAttr_ == attr) return;
+    std::string params;
+    auto add = [&](auto append) {
+        if (!params.empty()) params += ';';
+        append();
+    };
+    if (termAttr_ < 0) {
+        params = "0";
+        if (blinks(attr)) add([&] { params += "5"; });
+        add([&] { appendForeground(params, attr); });
+        add([&] { appendBackground(params, attr); });
+    } else {
+        if (blinks(attr) != blinks(termAttr_)) add([&] { params += blinks(attr) ? "5" : "25"; });
+        if (foregroundOf(attr) != foregroundOf(termAttr_)) add([&] { appendForeground(params, attr); });
+        if (backgroundOf(attr) != backgroundOf(termAttr_)) add([&] { appendBackground(params, attr); });
+    }
+    out += "\x1b[" + params + "m";
+    termAttr_ = attr;
+}
+
+void TtyDisplay::moveTo(int row, int col, std::string& out) {
+    if (termRow_ == row && termCol_ == col) return;
+    std::string best = cursorPosition(row, col);
+    if (termRow_ == row && termCol_ > 0) {
+        std::string rel = col > termCol_ ? relativeMove(col - termCol_, 'C') : relativeMove(termCol_ - col, 'D');
+        if (rel.size() < best.size()) best = rel;
+    }
+    out += best;
+    termRow_ = row;
+    termCol_ = col;
+}
+
+void TtyDisplay::drawCells(const Frame& frame, std::string& out) {
+    int drawRows = std::min(winRows_, kRows);
+    for (int r = 1; r <= drawRows; ++r) {
+        const auto& wantRow = frame.cells[static_cast<std::size_t>(r - 1)];
+        auto& shownRow = shown_.cells[static_cast<std::size_t>(r - 1)];
+        for (int c = 1; c <= kCols; ++c) {
+            const Cell& want = wantRow[static_cast<std::size_t>(c - 1)];
+            if (looksSame(want, shownRow[static_cast<std::size_t>(c - 1)])) continue;
+
+            // A short gap of unchanged cells in the current colours is cheaper
+            // to write again than to jump over.
+            bool bridged = false;
+            if (termRow_ == r && termCol_ > 0 && termCol_ < c && c - termCol_ <= 4) {
+                std::string gap;
+                bool fits = true;
+                for (int g = termCol_; g < c && fits; ++g) {
+                    const Cell& cell = wantRow[static_cast<std::size_t>(g - 1)];
+                    fits = attributeFits(cell);
+                    gap += glyphs_[cell.ch];
+                }
+                if (fits && gap.size() < relativeMove(c - termCol_, 'C').size()) {
+                    out += gap;
+                    termCol_ = c;
+                    bridged = true;
+                }
+            }
+            if (!bridged) moveTo(r, c, out);
+            if (!attributeFits(want)) setAttribute(want.attr, out);
+
+            // The terminal's very last cell: with auto-wrap on, some terminals
+            // scroll as soon as it is written.
+            bool lastCell = r == winRows_ && c == winCols_;
+            if (lastCell) out += "\x1b[?7l";
+            out += glyphs_[want.ch];
+            if (lastCell) out += "\x1b[?7h";
+
+            shownRow[static_cast<std::size_t>(c - 1)] = want;
+            if (c == kCols) termRow_ = 0;  // pending wrap, or column 81 of a wider window: not trusted
+            else ++termCol_;
+        }
+    }
+}
+
+void TtyDisplay::placeCursor(const Frame& frame, std::string& out) {
+    int drawRows = std::min(winRows_, kRows);
+    int row = std::clamp(frame.cursorRow, 1, drawRows);
+    endCursorRow_.store(row, std::memory_order_relaxed);
+    if (!frame.cursorVisible) return;
+
+    // The pending-wrap column 81 shows in column 80.
+    moveTo(row, std::clamp(frame.cursorCol, 1, kCols), out);
+    int shape = static_cast<int>(frame.cursorShape);
+    if (cursorShape_ != shape) {
+        // DECSCUSR: 4 steady underline; 2 steady block, the nearest a terminal
+        // comes to the PC's lower half block.
+        out += frame.cursorShape == CursorShape::Underline ? "\x1b[4 q" : "\x1b[2 q";
+        cursorShape_ = shape;
+    }
+    if (cursorVisible_ != 1) {
+        out += "\x1b[?25h";
+        cursorVisible_ = 1;
+    }
+}
+
+void TtyDisplay::bell() { send("\a"); }
+
+std::string TtyDisplay::restoreBytes() const {
+    return "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h" + cursorPosition(endCursorRow(), 1);
+}
+
+void TtyDisplay::send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd_, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+            continue;
+        }
+        break;  // the terminal has gone (a hang-up follows)
+    }
+    bytesWritten_ += done;
+}
+
+}  // namespace shuntcalc
