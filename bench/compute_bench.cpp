@@ -1,0 +1,62 @@
+// The calculation and the display rounding run once per screen; these timings
+// only show that both are far below anything a user could notice.
+
+#include <benchmark/benchmark.h>
+
+#include <iterator>
+
+#include "compute/round3.h"
+#include "compute/sizing.h"
+#include "control/params.h"
+
+namespace {
+
+using shuntcalc::params;
+using shuntcalc::ParamSet;
+
+// Copper, 1 milliohm, 10 A, 50 degrees C, with the inputs each case reads.
+ParamSet referenceInputs(const char* lastCode, float hh) {
+    ParamSet p;
+    p.rh = 0.001f;
+    p.ih = 10.0f;
+    p.th = 50.0f;
+    p.ro = 0.0175f;
+    p.tc = 0.4f;
+    p.dh = 1.0f;
+    p.wh = 10.0f;
+    p.hh = hh;
+    p.lastCode = lastCode;
+    return p;
+}
+
+// No case writes a field it reads, so the inputs stay as set and every
+// iteration repeats the same calculation.
+void runSizing(benchmark::State& state, const ParamSet& inputs) {
+    params = inputs;
+    for (auto _ : state) {
+        shuntcalc::computeSizing();
+        benchmark::DoNotOptimize(params.lh);
+    }
+}
+
+void BM_SizingDiameterGiven(benchmark::State& state) { runSizing(state, referenceInputs("dh", 0.0f)); }
+void BM_SizingWidthGiven(benchmark::State& state) { runSizing(state, referenceInputs("wh", 1.0f)); }
+void BM_SizingRoundWire(benchmark::State& state) { runSizing(state, referenceInputs("th", 0.0f)); }
+void BM_SizingStrip(benchmark::State& state) { runSizing(state, referenceInputs("th", 1.0f)); }
+
+void BM_Round3(benchmark::State& state) {
+    // from a value already in range to one that needs 38 scaling steps
+    const float values[] = {123.456f, 0.891797125f, 12571.4287f, 3.4e38f, 1e-35f};
+    for (auto _ : state) {
+        for (float value : values) benchmark::DoNotOptimize(shuntcalc::round3(value));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(std::size(values)));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SizingDiameterGiven);
+BENCHMARK(BM_SizingWidthGiven);
+BENCHMARK(BM_SizingRoundWire);
+BENCHMARK(BM_SizingStrip);
+BENCHMARK(BM_Round3);
