@@ -20,9 +20,11 @@ struct Decimal {
 };
 
 // The first sixteen significant digits of the exact decimal expansion, then
-// rounded to seven by the eighth digit alone. Going through sixteen digits
-// first (and not straight to seven) is what makes 1.0499999523 come out as
-// 1.05 and keeps the representation error of single precision off the screen.
+// rounded to seven by the eighth digit alone. Seven digits are fewer than a
+// single carries, so 1.0499999523 shows as 1.05 and the representation error
+// stays off the screen. Looking only at the eighth digit means that an exact
+// tie such as 1234568.5 rounds up, where a correctly rounding conversion
+// would round it to even.
 Decimal sevenDigits(float magnitude) {
     // A float widens to double exactly, and to_chars rounds correctly, so
     // this yields the true first sixteen digits: d.ddddddddddddddde±x.
@@ -32,7 +34,7 @@ Decimal sevenDigits(float magnitude) {
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const auto ePos = text.find('e');
 
-    // Sixteen digits around the point; only the first eight are looked at.
+    // The sixteen digits without the point; only the first eight matter.
     std::string digits;
     digits.reserve(kExactDigits);
     digits += text[0];
