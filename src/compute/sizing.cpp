@@ -9,8 +9,8 @@
 namespace shuntcalc {
 namespace {
 
-// pi as the single of the decimal 3.141593, one ulp above the single nearest
-// to pi: the results engineers have checked against were computed with it.
+// pi enters as the single of the decimal 3.141593, one ulp above the single
+// nearest to pi; the last digits of every round-wire result depend on it.
 constexpr float kPi = 3.141593f;
 // Heat-transfer coefficient of a bare conductor in still air, W/(mm2*degree C).
 constexpr float kHeatTransfer = 2e-5f;
