@@ -26,6 +26,12 @@ public:
     void flush(std::vector<Key>& out);
 
 private:
+    enum class State : unsigned char;  // the decoder's states, defined with it
+    // Takes one byte in the current state; false when the byte ended a
+    // sequence it does not belong to and must be taken again from the new state.
+    bool step(unsigned char byte, std::vector<Key>& out);
+
+    State state_{};       // ground: between keys
     std::string buffer_;  // the bytes of the incomplete sequence
 };
 
