@@ -1,0 +1,357 @@
+// Attaching the console to the process's standard input and output, and
+// giving the terminal back exactly once on every way out: closeTerminal, a
+// fatal signal, exit(), or an exception that escapes main.
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "console/charset.h"
+#include "console/keyboard.h"
+#include "console/page_display.h"
+#include "console/screen.h"
+#include "console/stream_key_source.h"
+#include "console/tty_display.h"
+#include "console/tty_key_source.h"
+
+namespace shuntcalc {
+
+namespace {
+
+constexpr int kInFd = 0;
+constexpr int kOutFd = 1;
+
+// How long the terminal gets to answer the keyboard-protocol question. Every
+// terminal answers the device-attributes query that follows it at once; the
+// limit only guards against one that answers nothing.
+constexpr int kHandshakeMs = 200;
+
+// Keyboard flags pushed when the terminal speaks the kitty protocol:
+// 1 disambiguate (Esc needs no timeout), 2 event types (releases can be told
+// from presses), 4 alternate keys (the shifted key, and the base-layout key
+// that makes Ctrl+C recognisable on a Cyrillic layout), 8 every key as an
+// escape code (modifier keys pressed alone are reported), 16 the key's text.
+constexpr const char* kKittyPush = "\x1b[>31u";
+constexpr const char* kKittyPop = "\x1b[<u";
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+struct Session {
+    bool open = false;
+    std::unique_ptr<TtyDisplay> tty;
+    std::unique_ptr<PageDisplay> page;
+    std::unique_ptr<KeySource> keys;
+    int wakePipe[2] = {-1, -1};
+    struct sigaction oldFatal[std::size(kFatalSignals)] = {};
+    struct sigaction oldWinch = {};
+    struct sigaction oldStop = {};
+    std::terminate_handler oldTerminate = nullptr;
+    bool exitHookInstalled = false;
+};
+
+Session session;
+
+// What the signal handlers use; all of it is prepared before they are installed.
+termios gSavedModes{};
+termios gRawModes{};
+volatile sig_atomic_t gRawActive = 0;     // fd 0 is in raw mode and must be given back
+volatile sig_atomic_t gKittyActive = 0;   // keyboard flags were pushed
+std::atomic<TtyDisplay*> gScreenTty{nullptr};  // fd 1 is a terminal we drew on
+std::atomic<bool> gRestored{true};        // nothing left to give back
+volatile sig_atomic_t gWakeWriteFd = -1;
+
+static_assert(std::atomic<TtyDisplay*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "signal handlers read these");
+
+void writeAllRaw(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
+std::size_t appendRaw(char* buf, std::size_t at, std::size_t cap, const char* text) {
+    while (*text != '\0' && at < cap) buf[at++] = *text++;
+    return at;
+}
+
+// Async-signal-safe: no allocation, no locks, only write and tcsetattr.
+// Pops the keyboard flags, resets colours, cursor shape, auto-wrap and
+// visibility, and leaves the cursor at column 1 of the program's cursor row.
+void restoreTerminalSignalSafe() {
+    if (gRestored.exchange(true)) return;
+    if (TtyDisplay* tty = gScreenTty.load()) {
+        char buf[96];
+        std::size_t n = 0;
+        if (gKittyActive) n = appendRaw(buf, n, sizeof buf, kKittyPop);
+        n = appendRaw(buf, n, sizeof buf, "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[");
+        char digits[8];
+        int len = 0;
+        for (int row = tty->endCursorRow(); row > 0 && len < 7; row /= 10) digits[len++] = static_cast<char>('0' + row % 10);
+        while (len > 0 && n < sizeof buf) buf[n++] = digits[--len];
+        n = appendRaw(buf, n, sizeof buf, "H");
+        writeAllRaw(kOutFd, buf, n);
+    }
+    if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gSavedModes);
+}
+
+void dieBySignal(int sig) {
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // not reached unless the signal is ignored from outside
+}
+
+void onFatalSignal(int sig) {
+    int savedErrno = errno;
+    restoreTerminalSignalSafe();
+    dieBySignal(sig);
+    errno = savedErrno;
+}
+
+void wakeKeySource() {
+    int fd = gWakeWriteFd;
+    if (fd >= 0) {
+        char byte = 'w';
+        [[maybe_unused]] ssize_t ignored = ::write(fd, &byte, 1);
+    }
+}
+
+void onWindowChange(int) {
+    int savedErrno = errno;
+    markWindowResized();
+    wakeKeySource();
+    errno = savedErrno;
+}
+
+// A stop sent from outside (raw mode keeps Ctrl+Z from doing it): give the
+// shell a usable terminal while stopped, take it back and redraw on resume.
+void onStop(int sig) {
+    int savedErrno = errno;
+    bool wasActive = !gRestored.load();
+    restoreTerminalSignalSafe();
+    struct sigaction mine{};
+    sigaction(sig, nullptr, &mine);
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);  // stops here until SIGCONT
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    sigaction(sig, &mine, nullptr);
+    if (wasActive) {
+        if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gRawModes);
+        if (gKittyActive) writeAllRaw(kOutFd, kKittyPush, std::strlen(kKittyPush));
+        gRestored.store(false);
+        markWindowResized();
+        wakeKeySource();
+    }
+    errno = savedErrno;
+}
+
+void restoreAtExit() { restoreTerminalSignalSafe(); }
+
+void onTerminate() {
+    restoreTerminalSignalSafe();
+    if (session.oldTerminate != nullptr) session.oldTerminate();
+    std::abort();
+}
+
+void installHandler(int sig, void (*handler)(int), int flags, struct sigaction* old) {
+    struct sigaction action{};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    for (int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
+    sigaddset(&action.sa_mask, SIGTSTP);
+    sigaction(sig, &action, old);
+}
+
+void enterRawMode() {
+    if (::tcgetattr(kInFd, &gSavedModes) != 0) return;
+    gRawModes = gSavedModes;
+    gRawModes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    gRawModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    gRawModes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    gRawModes.c_cflag |= CS8;
+    gRawModes.c_cc[VMIN] = 1;
+    gRawModes.c_cc[VTIME] = 0;
+    // Output processing stays as the user had it: the presenter places every
+    // character itself and never relies on a line feed, and anything else
+    // written to the terminal (a crash report) still reads right.
+    // TCSANOW rather than TCSAFLUSH: keys typed before the start are type-ahead.
+    if (::tcsetattr(kInFd, TCSANOW, &gRawModes) == 0) gRawActive = 1;
+}
+
+// Asks the terminal whether it speaks the kitty keyboard protocol: its
+// flags reply (CSI ? flags u), if any, comes before the device-attributes
+// reply (CSI ? ... c) that every terminal sends. Anything else read
+// meanwhile was typed by the user and is kept in `typeAhead`.
+bool askForKittyProtocol(std::string& typeAhead) {
+    writeAllRaw(kOutFd, "\x1b[?u\x1b[c", 8);
+    bool kitty = false;
+    bool answered = false;
+    std::string input;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandshakeMs);
+    while (!answered) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        pollfd p{kInFd, POLLIN, 0};
+        int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buf[256];
+        ssize_t n = ::read(kInFd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        input.append(buf, static_cast<std::size_t>(n));
+
+        // Take the replies out; leave the rest, and an unfinished reply, in place.
+        std::size_t pos = 0;
+        while ((pos = input.find("\x1b[?", pos)) != std::string::npos) {
+            std::size_t end = pos + 3;
+            while (end < input.size() && ((input[end] >= '0' && input[end] <= '9') || input[end] == ';')) ++end;
+            if (end == input.size()) break;  // the rest of it is still on its way
+            char final = input[end];
+            if (final == 'u' || final == 'c') {
+                kitty = kitty || final == 'u';
+                answered = answered || final == 'c';
+                input.erase(pos, end + 1 - pos);
+            } else {
+                pos = end;
+            }
+        }
+    }
+    typeAhead = std::move(input);
+    return kitty;
+}
+
+void writeString(const std::string& bytes) { writeAllRaw(kOutFd, bytes.data(), bytes.size()); }
+
+}  // namespace
+
+void openTerminal() {
+    if (session.open) return;
+    const std::string charset = localeCharsetName();
+    const bool outTty = ::isatty(kOutFd) == 1;
+    const bool inTty = ::isatty(kInFd) == 1;
+
+    if (outTty) {
+        session.tty = std::make_unique<TtyDisplay>(kOutFd, charset);
+        gScreenTty.store(session.tty.get());
+    } else {
+        session.page = std::make_unique<PageDisplay>(kOutFd, charset);
+    }
+    gRestored.store(false);
+
+    // Handlers go in before anything else is sent, so that from here on every
+    // way out gives the terminal back.
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+        installHandler(kFatalSignals[i], &onFatalSignal, 0, &session.oldFatal[i]);
+    installHandler(SIGTSTP, &onStop, 0, &session.oldStop);
+    if (!session.exitHookInstalled) {
+        std::atexit(&restoreAtExit);
+        session.exitHookInstalled = true;
+    }
+    session.oldTerminate = std::set_terminate(&onTerminate);
+    if (inTty) enterRawMode();
+
+    if (inTty) {
+        std::string typeAhead;
+        bool kitty = false;
+        if (outTty) {
+            kitty = askForKittyProtocol(typeAhead);
+            if (kitty) {
+                writeAllRaw(kOutFd, kKittyPush, std::strlen(kKittyPush));
+                gKittyActive = 1;
+            }
+        }
+        auto keys = std::make_unique<TtyKeySource>(kInFd, charset, kitty, std::move(typeAhead));
+        if (outTty && ::pipe(session.wakePipe) == 0) {
+            for (int fd : session.wakePipe) {
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+            }
+            TtyDisplay* tty = session.tty.get();
+            keys->setWakeup(session.wakePipe[0], [tty] { tty->refresh(); });
+            gWakeWriteFd = session.wakePipe[1];
+        }
+        session.keys = std::move(keys);
+    } else {
+        session.keys = std::make_unique<StreamKeySource>(kInFd);
+    }
+    if (outTty) installHandler(SIGWINCH, &onWindowChange, SA_RESTART, &session.oldWinch);
+
+    attachDisplay(session.tty ? static_cast<Display*>(session.tty.get()) : session.page.get());
+    attachKeySource(session.keys.get());
+    session.open = true;
+}
+
+void closeTerminal() {
+    if (!session.open) return;
+
+    // No handler may run halfway through the hand-back; a signal that comes
+    // meanwhile is delivered at the end, to the old disposition.
+    sigset_t block, previous;
+    sigemptyset(&block);
+    for (int sig : kFatalSignals) sigaddset(&block, sig);
+    sigaddset(&block, SIGTSTP);
+    sigaddset(&block, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &block, &previous);
+
+    const Frame& frame = currentFrame();
+    if (session.tty) session.tty->present(frame);
+    if (session.page) session.page->finish(frame);
+
+    if (!gRestored.exchange(true)) {
+        if (session.tty) writeString((gKittyActive ? std::string(kKittyPop) : std::string()) + session.tty->restoreBytes());
+        if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gSavedModes);
+    }
+    gKittyActive = 0;
+    gRawActive = 0;
+
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &session.oldFatal[i], nullptr);
+    sigaction(SIGTSTP, &session.oldStop, nullptr);
+    if (session.tty) sigaction(SIGWINCH, &session.oldWinch, nullptr);
+    std::set_terminate(session.oldTerminate);
+
+    gWakeWriteFd = -1;
+    gScreenTty.store(nullptr);
+    attachDisplay(nullptr);
+    attachKeySource(nullptr);
+    for (int& fd : session.wakePipe) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    session.keys.reset();
+    session.tty.reset();
+    session.page.reset();
+    session.open = false;
+
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+}  // namespace shuntcalc
