@@ -296,7 +296,7 @@ void emitTildeKey(int number, Modifiers mods, std::vector<Key>& out) {
     // Anything else (paste brackets 200/201, unknown keys) is no key press.
 }
 
-// The letter-ended forms: CSI A..D, H, F, E, P..S, Z, with "1;m" for modifiers.
+// The letter-ended forms: CSI A..D, H, F, E, G, P..S, Z, with "1;m" for modifiers.
 void emitLetterKey(unsigned char final, Modifiers mods, std::vector<Key>& out) {
     switch (final) {
         case 'A': return out.push_back(padKey(PadKey::Up, mods));
@@ -305,7 +305,7 @@ void emitLetterKey(unsigned char final, Modifiers mods, std::vector<Key>& out) {
         case 'D': return out.push_back(padKey(PadKey::Left, mods));
         case 'H': return out.push_back(padKey(PadKey::Home, mods));
         case 'F': return out.push_back(padKey(PadKey::End, mods));
-        case 'E': return out.push_back(kInertKey);  // the keypad's centre key
+        case 'E': case 'G': return out.push_back(kInertKey);  // the keypad's centre key (Linux: G)
         case 'P': case 'Q': case 'R': case 'S': return out.push_back(functionKey(final - 'P' + 1, mods));
         case 'Z': return out.push_back(extendedKey(detail::kShiftTabScan));
         default: return;
