@@ -1,7 +1,29 @@
-// Placeholder until the dialogs are wired up: the program does nothing yet.
+// Wires the program to the process's terminal (or to plain streams when
+// input or output is redirected) and makes sure the terminal is given back
+// in order on every way out.
 #include <cstdio>
+#include <exception>
+#include <string>
+
+#include "console/program_end.h"
+#include "console/terminal.h"
+#include "control/program.h"
 
 int main() {
-    std::fputs("shuntcalc: the interactive program is not built yet\n", stderr);
-    return 1;
+    using namespace shuntcalc;
+    int status = 0;
+    std::string message;
+    openTerminal();
+    try {
+        runProgram();
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+        message = end.message;
+    } catch (const std::exception& error) {
+        status = 70;
+        message = std::string("shuntcalc: internal error: ") + error.what();
+    }
+    closeTerminal();
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return status;
 }

@@ -1,0 +1,213 @@
+// The edit dialog: its menu, how it reads a two-key code, and every action.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/params.h"
+#include "screens/edit.h"
+#include "screens/texts.h"
+#include "support/program_fixture.h"
+
+namespace shuntcalc {
+namespace {
+
+using testing::ProgramFixture;
+using testing::rowText;
+namespace t = texts;
+
+std::string s(std::string_view v) { return std::string(v); }
+
+int countRowsStartingWith(const std::vector<std::string>& rows, std::string_view prefix) {
+    int n = 0;
+    for (const auto& r : rows) n += r.rfind(prefix, 0) == 0;
+    return n;
+}
+
+class EditTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        setTextMode();
+        setColor(14, 1);  // as the start-up leaves it
+        params.rh = 0.001f;
+        params.ih = 10.0f;
+        params.th = 50.0f;
+        params.hh = 1.0f;
+        params.dh = 3.0f;
+        params.wh = 4.0f;
+        params.ro = 0.0175f;
+        params.tc = 0.4f;
+        params.materialCode = "cu";
+        params.lastCode = "cu";
+    }
+};
+
+TEST_F(EditTest, MenuTextsAndColours) {
+    keys.push("\x1b");
+    editParameter();
+    const std::vector<std::string> expected = {
+        "", "", s(t::kMenuRule), s(t::kMenuTitle), s(t::kMenuCarets), s(t::kMenuMaterials1),
+        s(t::kMenuMaterials2), s(t::kMenuDiameter), s(t::kMenuStrip), s(t::kMenuResistivity),
+        s(t::kMenuResistance), "", s(t::kMenuExit),
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(row(int(i) + 1), expected[i]) << i + 1;
+    EXPECT_EQ(attrAt(3, 1), 0x1D);   // the rule in 13 on blue
+    EXPECT_EQ(attrAt(4, 2), 0x1B);   // title and carets in 11
+    EXPECT_EQ(attrAt(5, 2), 0x1B);
+    EXPECT_EQ(attrAt(6, 2), 0x1E);   // the codes in 14, which stays in force
+    EXPECT_EQ(currentAttribute(), 0x1E);
+    EXPECT_EQ(params.lastCode, "\x1b");
+}
+
+TEST_F(EditTest, EachCodeChangesExactlyItsFields) {
+    struct Case {
+        std::string keys;
+        std::string lastCode;
+        float ParamSet::*field;  // the field that must take `value`
+        float value;
+    };
+    const std::vector<Case> cases = {
+        {"rh5\r", "rh", &ParamSet::rh, 5.0f},
+        {"ih-2\r", "ih", &ParamSet::ih, -2.0f},
+        {"th0\r", "th", &ParamSet::th, 0.0f},
+        {"hh.5\r", "hh", &ParamSet::hh, 0.5f},
+        {"wh7\r", "wh", &ParamSet::wh, 7.0f},
+        {"ro1.5\r", "ro", &ParamSet::ro, 1.5f},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const ParamSet before = params;
+        keys.push(c.keys);
+        editParameter();
+        EXPECT_EQ(params.lastCode, c.lastCode);
+        EXPECT_EQ(params.*(c.field), c.value) << c.lastCode;
+        for (float ParamSet::*other : {&ParamSet::rh, &ParamSet::ih, &ParamSet::th, &ParamSet::dh,
+                                       &ParamSet::hh, &ParamSet::wh, &ParamSet::ro, &ParamSet::tc}) {
+            if (other != c.field) {
+                EXPECT_EQ(params.*other, before.*other) << c.lastCode;
+            }
+        }
+        EXPECT_EQ(params.materialCode, c.lastCode == "ro" ? "ro" : "cu") << c.lastCode;
+    }
+}
+
+TEST_F(EditTest, MaterialCodesTakeTheirRow) {
+    struct Case { const char* code; float ro, tc; };
+    for (const Case c : {Case{"al", 0.028f, 0.49f}, Case{"st", 0.098f, 0.62f}, Case{"ni", 1.05f, 0.015f},
+                         Case{"pr", 0.15f, 0.4f}, Case{"cu", 0.0175f, 0.4f}}) {
+        keys.push(c.code);
+        editParameter();
+        EXPECT_EQ(params.ro, c.ro) << c.code;
+        EXPECT_EQ(params.tc, c.tc) << c.code;
+        EXPECT_EQ(params.materialCode, c.code);
+        EXPECT_EQ(params.lastCode, c.code);
+    }
+}
+
+TEST_F(EditTest, PromptsUseTheirOwnTexts) {
+    struct Case { const char* keys; std::string_view prompt; };
+    for (const Case c : {Case{"ih1\r", t::kEditPromptCurrent}, Case{"th1\r", t::kEditPromptOverheating},
+                         Case{"dh1\r", t::kEditPromptDiameter}, Case{"hh1\r", t::kEditPromptThickness},
+                         Case{"ro1\r", t::kEditPromptResistivity}, Case{"rh1\r", t::kEditPromptResistance}}) {
+        SetUp();
+        keys.push(c.keys);
+        editParameter();
+        EXPECT_EQ(row(14), s(c.prompt) + "1") << c.keys;
+    }
+}
+
+TEST_F(EditTest, DiameterMeansRoundWire) {
+    keys.push("dh2\r");
+    editParameter();
+    EXPECT_EQ(params.dh, 2.0f);
+    EXPECT_EQ(params.hh, 0.0f);
+    EXPECT_EQ(params.wh, 4.0f);
+}
+
+TEST_F(EditTest, WidthAsksForAThicknessOnlyAfterRoundWire) {
+    keys.push("wh6\r");
+    editParameter();
+    EXPECT_EQ(countRowsStartingWith(rows(), t::kEditPromptThickness), 0);
+    EXPECT_EQ(params.wh, 6.0f);
+    EXPECT_EQ(params.hh, 1.0f);
+
+    SetUp();
+    params.hh = -0.0f;
+    keys.push("wh6\r2\r");
+    editParameter();
+    EXPECT_EQ(row(14), s(t::kEditPromptWidth) + "6");
+    EXPECT_EQ(row(15), s(t::kEditPromptThickness) + "2");
+    EXPECT_EQ(params.wh, 6.0f);
+    EXPECT_EQ(params.hh, 2.0f);
+}
+
+TEST_F(EditTest, ResistivityKeepsTheCoefficient) {
+    params.tc = 0.62f;
+    keys.push("ro2\r");
+    editParameter();
+    EXPECT_EQ(params.ro, 2.0f);
+    EXPECT_EQ(params.tc, 0.62f);
+    EXPECT_EQ(params.materialCode, "ro");
+}
+
+TEST_F(EditTest, CodesThatMatchNothingChangeNothing) {
+    struct Case { std::string keys; std::string lastCode; };
+    const std::vector<Case> cases = {
+        {"RH", "RH"},
+        {"Cu", "Cu"},
+        {"r\x1b", std::string("r\x1b")},              // ESC as the second key does not end anything
+        {"\x1b[Ac", std::string("\0\x48" "c", 3)},    // Up then c: three bytes
+        {"\x1b[A\x1bOP", std::string("\0\x48\0\x3b", 4)},  // Up then F1: four bytes
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const ParamSet before = params;
+        keys.push(c.keys);
+        editParameter();
+        EXPECT_EQ(params.lastCode, c.lastCode);
+        EXPECT_EQ(params.rh, before.rh);
+        EXPECT_EQ(params.ro, before.ro);
+        EXPECT_EQ(params.hh, before.hh);
+        EXPECT_EQ(params.materialCode, "cu");
+        EXPECT_EQ(currentFrame().cursorRow, 14);  // no prompt was written
+    }
+}
+
+TEST_F(EditTest, CreditsBoxThenResultsAndTheClosingKeyIsNotACode) {
+    // After the menu of an earlier screen the box must scroll the window.
+    for (int i = 0; i < 8; ++i) printLine("x");
+    keys.push("**");
+    keys.push("q");      // closes the box
+    keys.push("rh9\r");  // the next code
+    editParameter();
+    EXPECT_EQ(params.lastCode, "**");
+    ASSERT_FALSE(display.cleared.empty());
+    const Frame box = display.cleared.back();  // the screen right before the results came back
+    // The box scrolled up to rows 18 to 23: empty row, top, three lines, bottom.
+    EXPECT_EQ(rowText(box, 18), "");
+    EXPECT_EQ(rowText(box, 19), s(t::kBoxTop));
+    EXPECT_EQ(rowText(box, 23), s(t::kBoxBottom));
+    EXPECT_EQ(rowText(box, 24), "");
+    for (int r = 20; r <= 22; ++r) {
+        const auto& cells = box.cells[r - 1];
+        EXPECT_EQ(cells[1].attr, 0x1C) << r;           // the frame in 12
+        EXPECT_EQ(cells[3].attr, 0x1A) << r;           // the credit text in 10
+        EXPECT_EQ(cells[17].ch, ' ') << r;             // each text ends in a blank
+        EXPECT_EQ(cells[18].ch, 0xB3) << r;            // │ right under ┐
+        EXPECT_EQ(cells[18].attr, 0x1C) << r;
+    }
+    EXPECT_EQ(box.cells[18][18].ch, 0xBF);
+    EXPECT_EQ(rowText(box, 20).substr(0, 5), " \u2502 ");
+    // The results were drawn again in 14.
+    EXPECT_EQ(currentAttribute(), 0x1E);
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(row(2).rfind(" Медь:", 0), 0u);
+
+    editParameter();
+    EXPECT_EQ(params.lastCode, "rh");
+    EXPECT_EQ(params.rh, 9.0f);
+}
+
+}  // namespace
+}  // namespace shuntcalc

@@ -1,0 +1,157 @@
+// The whole program on the console model: the start-up dialog, the main
+// loop, and the ways it ends (ESC, a fault, a fault before the handler).
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/program_end.h"
+#include "control/fault.h"
+#include "control/fault_exit.h"
+#include "control/program.h"
+#include "screens/texts.h"
+#include "support/program_fixture.h"
+
+namespace shuntcalc {
+namespace {
+
+using testing::ProgramFixture;
+using testing::rowText;
+namespace t = texts;
+
+std::string s(std::string_view v) { return std::string(v); }
+
+bool blankBlueScreen(const Frame& frame) {
+    for (const auto& r : frame.cells)
+        for (const Cell& c : r)
+            if (c.ch != ' ' || c.attr != 0x1E) return false;
+    return frame.cursorRow == 1 && frame.cursorCol == 1;
+}
+
+class ProgramTest : public ProgramFixture {};
+
+TEST_F(ProgramTest, StartUpDialogFillsTheInputsAndSelectsTheMaterial) {
+    keys.push("0.001\r10\r50\r0\rni");
+    startUp();
+    const std::vector<std::string> expected = {
+        s(t::kStartPromptResistance) + "0.001",
+        s(t::kStartPromptCurrent) + "10",
+        s(t::kStartPromptOverheating) + "50",
+        s(t::kStartThicknessQuestion),
+        s(t::kStartPromptThickness) + "0",
+        " Матеpиал шунта (ввести две буквы индекса):",
+        s(t::kStartMaterialList),
+        "",
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(row(int(i) + 1), expected[i]) << i + 1;
+    EXPECT_EQ(currentFrame().cursorRow, 8);
+    EXPECT_EQ(currentFrame().cursorCol, 1);
+    EXPECT_EQ(attrAt(1, 1), 0x1E);
+    EXPECT_EQ(attrAt(25, 80), 0x1E);
+    EXPECT_EQ(params.rh, 0.001f);
+    EXPECT_EQ(params.ih, 10.0f);
+    EXPECT_EQ(params.th, 50.0f);
+    EXPECT_EQ(params.hh, 0.0f);
+    EXPECT_EQ(params.materialCode, "ni");
+    EXPECT_EQ(params.lastCode, "ni");
+    EXPECT_EQ(params.startCode, "ni");
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(params.ro), 0x3F866666u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(params.tc), 0x3C75C28Fu);
+    EXPECT_TRUE(faultExitInstalled());
+}
+
+TEST_F(ProgramTest, UnknownStartMaterialsLeaveResistivityZero) {
+    for (const char* code : {"CU", "Cu", "ro", "dh"}) {
+        SetUp();
+        keys.push(std::string("1\r1\r1\r1\r") + code);
+        startUp();
+        EXPECT_EQ(params.ro, 0.0f) << code;
+        EXPECT_EQ(params.tc, 0.0f) << code;
+        EXPECT_EQ(params.materialCode, code);
+    }
+}
+
+TEST_F(ProgramTest, TypicalPassEndsWithResultsAndMenuOnScreen) {
+    keys.push("0.001\r10\r50\r0\rcuih20\r\x1b");
+    runProgram();
+    EXPECT_EQ(params.ih, 20.0f);
+    EXPECT_EQ(params.lastCode, "\x1b");
+    // Second pass: current 20 A designs a thicker wire (dh grows as I^(2/3)).
+    EXPECT_EQ(row(3), s(t::kResistanceLabel) + " .001 " + s(t::kResistanceUnit) + s(t::kCurrentLabel) +
+                          " 20 " + s(t::kCurrentUnit) + s(t::kOverheatingLabel) + " 50 " +
+                          s(t::kOverheatingUnit));
+    EXPECT_EQ(row(6), s(t::kDiameterLabel) + " 1.42 " + s(t::kMillimetres));
+    EXPECT_EQ(row(21), s(t::kMenuExit));
+    EXPECT_TRUE(keys.exhausted());
+    // Every screen was cleared by the next one: start-up, first results, second results.
+    ASSERT_GE(display.cleared.size(), 3u);
+    EXPECT_EQ(rowText(display.cleared[1], 1), s(t::kStartPromptResistance) + "0.001");
+}
+
+TEST_F(ProgramTest, EscAsFirstMaterialKeyEndsBeforeAnyCalculation) {
+    keys.push("1\r1\r0\r0\r");
+    keys.push("\x1b");
+    keys.push("z");
+    runProgram();
+    EXPECT_EQ(params.lastCode, std::string("\x1bz"));
+    EXPECT_EQ(row(7), s(t::kStartMaterialList));  // the start-up dialog stays
+    EXPECT_EQ(params.dh, 0.0f);                    // no calculation ran
+}
+
+TEST_F(ProgramTest, FaultInTheCalculationClearsToBlueAndEnds) {
+    keys.push("0.001\r10\r0\r0\rcu");  // zero overheating divides by zero
+    runProgram();
+    EXPECT_TRUE(blankBlueScreen(currentFrame()));
+    EXPECT_TRUE(handlingFault());
+    EXPECT_TRUE(keys.exhausted());
+}
+
+TEST_F(ProgramTest, FaultWhileResultsAreDrawnClearsThePartialScreen) {
+    // A resistance so small that the length (about 3.6e-38 mm) is too close to
+    // 0 to be rounded for display: the fault comes on the fifth row.
+    keys.push("1e-42\r10\r50\r0\rcu");
+    runProgram();
+    EXPECT_TRUE(blankBlueScreen(currentFrame()));
+    ASSERT_FALSE(display.cleared.empty());
+    const Frame partial = display.cleared.back();
+    EXPECT_EQ(rowText(partial, 2).rfind(" Медь:", 0), 0u);
+    EXPECT_EQ(rowText(partial, 3).rfind(s(t::kResistanceLabel), 0), 0u);
+    EXPECT_EQ(rowText(partial, 5), s(t::kLengthLabel));
+}
+
+TEST_F(ProgramTest, FaultBeforeTheHandlerGivesTheErrorReport) {
+    display.terminal = false;  // no closing sequence to wait in
+    routeFault(Fault(kIllegalFunctionCall));
+    EXPECT_EQ(row(1).rfind("Illegal function call in shuntcalc at ", 0), 0u) << row(1);
+    EXPECT_EQ(currentFrame().cursorRow, 2);
+
+    // Inside the fault exit there is no second handler either.
+    SetUp();
+    display.terminal = false;
+    setTextMode();
+    setColor(14, 1);
+    printText("before");
+    installFaultExit();
+    routeFault(Fault(kOverflow));
+    EXPECT_TRUE(blankBlueScreen(currentFrame()));
+    printText("abc");
+    routeFault(Fault(kDivisionByZero));
+    EXPECT_EQ(row(1), "abc");
+    EXPECT_EQ(row(2).rfind("Division by zero in shuntcalc", 0), 0u) << row(2);
+}
+
+TEST_F(ProgramTest, InputThatRunsOutEndsWithAFailureStatus) {
+    keys.push("0.001\r10\r50\r0\rcu");
+    try {
+        runProgram();
+        FAIL() << "the program went on without input";
+    } catch (const ProgramEnd& end) {
+        EXPECT_NE(end.status, 0);
+        EXPECT_FALSE(end.message.empty());
+    }
+}
+
+}  // namespace
+}  // namespace shuntcalc
