@@ -73,9 +73,12 @@ void TtyDisplay::measureWindow() {
 }
 
 void TtyDisplay::present(const Frame& frame) {
+    bool resized = gWindowResized.exchange(false, std::memory_order_relaxed);
+    // The keyboard presents before every wait: most of those find nothing new.
+    if (!resized && haveLast_ && &frame != &last_ && frame == last_) return;
     if (&frame != &last_) last_ = frame;
     haveLast_ = true;
-    if (gWindowResized.exchange(false, std::memory_order_relaxed)) {
+    if (resized) {
         measureWindow();
         shownValid_ = false;  // the terminal may have reflowed or lost what it showed
     }
