@@ -24,6 +24,9 @@ MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" > "$scratch/page.txt" 2> "$
 [ ! -s "$scratch/man.err" ] || fail "man --warnings complains about $page: $(cat "$scratch/man.err")"
 # Drop the overstrike and escape forms of bold and underline.
 sed -e 's/\x1b\[[0-9;]*m//g' -e 's/.\x08//g' "$scratch/page.txt" > "$scratch/plain.txt"
+# The running text in one line, words split by hyphenation joined again, for
+# phrases that the filling may break anywhere.
+sed -z 's/‐\n *//g' "$scratch/plain.txt" | tr -s ' \n' '  ' > "$scratch/joined.txt"
 
 version=$(configured_version "$builddir")
 grep -q "shuntcalc $version" "$scratch/plain.txt" || fail "the page footer lacks version $version"
@@ -43,7 +46,7 @@ example=$(grep -o "printf '.*' | shuntcalc > results.txt" "$scratch/plain.txt") 
 (cd "$scratch" && PATH=$(dirname "$binary"):$PATH LC_ALL=C.UTF-8 timeout 20 bash -c "$example") ||
     fail "the example on the page fails: $example"
 check_example_results "$scratch/results.txt"
-grep -q '0\.892 mm diameter and 35\.7 mm length' "$scratch/plain.txt" ||
+grep -q '0\.892 mm diameter and 35\.7 mm length' "$scratch/joined.txt" ||
     fail "the page's description of the example's results changed; check it against results.txt"
 
 # Piped keys that run out before the program ends: a message and a non-zero status.
@@ -52,5 +55,5 @@ printf '0.001\r10\r' | LC_ALL=C.UTF-8 timeout 20 "$binary" > /dev/null 2> "$scra
 [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "input that runs out gave status $status"
 grep -q 'keyboard input ended' "$scratch/ended.err" ||
     fail "input that runs out left no message on stderr: $(cat "$scratch/ended.err")"
-grep -q 'keyboard input ended' "$scratch/plain.txt" || fail "the page does not quote that message"
+grep -qF 'shuntcalc: keyboard input ended on standard error' "$scratch/joined.txt" || fail "the page does not quote that message"
 echo "manpage: ok"

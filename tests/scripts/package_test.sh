@@ -30,7 +30,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "the package has no description"
 depends=$(field Depends)
 for lib in libc6 libstdc++6; do
-    grep -qE "(^|, )$lib( |,|$)" <<< "$depends" || fail "Depends '$depends' lacks $lib"
+    tr ',|' '\n\n' <<< "$depends" | sed 's/^ *//; s/[ (].*//' | grep -qxF "$lib" ||
+        fail "Depends '$depends' lacks $lib"
 done
 
 listing=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
