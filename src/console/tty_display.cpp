@@ -79,8 +79,14 @@ void TtyDisplay::present(const Frame& frame) {
     if (&frame != &last_) last_ = frame;
     haveLast_ = true;
     if (resized) {
+        // The terminal may have reflowed or lost what it showed, and after a
+        // stop and resume the shell has had it: trust nothing about it.
         measureWindow();
-        shownValid_ = false;  // the terminal may have reflowed or lost what it showed
+        shownValid_ = false;
+        termRow_ = 0;
+        termAttr_ = -1;
+        cursorVisible_ = -1;
+        cursorShape_ = -1;
     }
 
     std::string out;

@@ -16,8 +16,9 @@
 
 namespace shuntcalc {
 
-// Called from the SIGWINCH handler (async-signal-safe): the next present
-// measures the window again and redraws it all.
+// Called from the SIGWINCH handler and after a stop and resume
+// (async-signal-safe): the next present measures the window again and
+// redraws it all, cursor state included.
 void markWindowResized() noexcept;
 
 class TtyDisplay : public Display {

@@ -4,6 +4,15 @@
 //                            shows whether the kitty keyboard protocol is on,
 //                            then the code of the key it read
 //   console_driver fill      rows 1..24 labelled, no scrolling
+//   console_driver job       a tiny job-control shell running "screen" as its
+//                            foreground job: when the job stops it prints
+//                            "[stopped]", and after one line typed it lets the
+//                            job go on (a stop is only possible in a process
+//                            group that a shell of the same session watches)
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 
@@ -15,8 +24,42 @@
 
 using namespace shuntcalc;
 
+namespace {
+
+int runAsJob(const char* self) {
+    for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(sig, SIG_IGN);
+    const pid_t job = fork();
+    if (job < 0) return 126;
+    if (job == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(0, getpid());
+        for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(sig, SIG_DFL);
+        execl(self, self, "screen", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    setpgid(job, job);
+    tcsetpgrp(0, job);
+    for (;;) {
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) != job) return 125;
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+        if (!WIFSTOPPED(status)) continue;
+        tcsetpgrp(0, getpgrp());
+        const char note[] = "\r\n[stopped]\r\n";
+        if (write(1, note, sizeof note - 1) < 0) return 124;
+        char line[64];
+        if (read(0, line, sizeof line) <= 0) return 123;
+        tcsetpgrp(0, job);
+        kill(-job, SIGCONT);
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "screen";
+    if (mode == "job") return runAsJob(argv[0]);
     openTerminal();
     setTextMode();
     setColor(14, 1);

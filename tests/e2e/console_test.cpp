@@ -119,6 +119,33 @@ TEST(Console, SigtermGivesTheTerminalBackAndEndsBySigterm) {
     expectTerminalGivenBack(session, 4);
 }
 
+TEST(Console, AStoppedJobGivesTheTerminalBackAndRedrawsWhenItGoesOn) {
+    VtermSession session({kDriver, "job"});
+    ASSERT_TRUE(session.waitForText("протокол kitty"));
+    session.settle();
+    const pid_t job = ::tcgetpgrp(session.masterFd());
+    ASSERT_GT(job, 0);
+    ASSERT_EQ(::kill(-job, SIGTSTP), 0);  // what the terminal's suspend key does in cooked mode
+    ASSERT_TRUE(session.waitForText("[stopped]"));
+    EXPECT_TRUE(cookedMode(session)) << "a stopped program leaves the shell a usable terminal";
+    EXPECT_TRUE(session.cursorVisible());
+
+    const std::size_t before = session.rawOutput().size();
+    session.send("\r");  // the shell lets the job go on
+    ASSERT_TRUE(session.waitForText("протокол kitty"));
+    for (int i = 0; i < 100 && !rawMode(session); ++i) session.settle(10);
+    EXPECT_TRUE(rawMode(session));
+    session.settle();
+    EXPECT_NE(session.rawOutput().find("\x1b[2J", before), std::string::npos) << "the screen is drawn anew";
+    EXPECT_FALSE(session.waitForText("[stopped]", 10));
+    EXPECT_FALSE(session.cursorVisible());
+
+    session.send("x");
+    EXPECT_EQ(session.waitExit(), 0);
+    EXPECT_EQ(session.row(4), "клавиша 120");
+    expectTerminalGivenBack(session, 5);
+}
+
 TEST(Console, TheKittyReplyAndKeysTypedAheadAreToldApart) {
     struct Case {
         const char* typedAhead;  // bytes waiting before the emulator answers
