@@ -261,6 +261,18 @@ TEST_F(KeyboardTest, PipedInputCountsAsPressedOnlyWhenTheProgramWaits) {
     EXPECT_EQ(readKeys(2), "5\r");
 }
 
+TEST_F(KeyboardTest, PipeReadBoundaryEndsAPendingEsc) {
+    // No timing on a pipe: what one read delivers is complete. Esc written
+    // by itself is the Esc key; a sequence written whole is its key.
+    ScriptedKeySource pipe;
+    pipe.push("\x1b");
+    pipe.push("z");
+    pipe.push(kUp + "\x1b" "x");
+    attachKeySource(&pipe);
+    EXPECT_EQ(readKeys(4), bytes({27, 'z', 0, 0}));
+    for (int t : pipe.timeouts) EXPECT_EQ(t, -1) << "no timeouts on a pipe";
+}
+
 TEST_F(KeyboardTest, EndOfInputEndsTheProgramWhenAKeyIsNeeded) {
     auto expectEnd = [](auto&& reader, const char* name) {
         try {

@@ -96,6 +96,11 @@ ReadStatus readSource(int timeoutMs, bool flushOnTimeout) {
     switch (status) {
         case ReadStatus::Data:
             kb.decoder.feed(bytes, keys);
+            // A pipe has no timing to tell a lone Esc from a sequence; the
+            // end of what one read delivers is taken as the pause. A writer
+            // that sends Esc by itself gets the Esc key, one that sends a
+            // whole sequence gets the key it names.
+            if (!isLive() && kb.decoder.pending()) kb.decoder.flush(keys);
             break;
         case ReadStatus::Timeout:
             // A wait without limit that still times out means the source can
