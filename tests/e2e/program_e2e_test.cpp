@@ -17,6 +17,14 @@ namespace t = texts;
 
 std::string s(std::string_view v) { return std::string(v); }
 
+// A prompt as the emulator shows it while waiting: its trailing blank is
+// just an empty cell.
+std::string shown(std::string_view prompt) {
+    std::string text(prompt);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 std::size_t glyphs(const std::string& utf8) {
     std::size_t n = 0;
     for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
@@ -71,11 +79,19 @@ protected:
         session->send(number + "\r");
         session->settle(30);
     }
-    // Types a menu code and waits until the program has acted on it.
+    // Types a menu code and waits until the program has acted on it. The
+    // keys go one by one, as typed: the dialog drops a second key that was
+    // already waiting when it took the first.
     void code(const std::string& keys, std::string_view awaited) {
-        session->send(keys);
+        typeSlowly(keys);
         ASSERT_TRUE(session->waitForText(awaited)) << dump();
         session->settle(30);
+    }
+    void typeSlowly(const std::string& keys) {
+        for (char key : keys) {
+            session->send(std::string(1, key));
+            session->settle(40);
+        }
     }
     void awaitMenu() {
         ASSERT_TRUE(session->waitForText("ESC")) << dump();
@@ -116,7 +132,7 @@ TEST_F(ProgramE2E, TypicalPassChangesTheCurrent) {
     EXPECT_FALSE(session->cursorVisible());
 
     code("ih", "шунт, А = ");
-    EXPECT_EQ(session->row(22), s(t::kEditPromptCurrent));
+    EXPECT_EQ(session->row(22), shown(t::kEditPromptCurrent));
     EXPECT_TRUE(session->cursorVisible());
     session->send("20\r");
     awaitMenu();
@@ -146,10 +162,10 @@ TEST_F(ProgramE2E, DiameterAndWidthTurnTheCalculationRound) {
 
     // wh after a round wire asks for the width and then the thickness.
     code("wh", "мм = ");
-    EXPECT_EQ(session->row(22), s(t::kEditPromptWidth));
+    EXPECT_EQ(session->row(22), shown(t::kEditPromptWidth));
     session->send("10\r");
     ASSERT_TRUE(session->waitForText(t::kEditPromptThickness)) << dump();
-    EXPECT_EQ(session->row(23), s(t::kEditPromptThickness));
+    EXPECT_EQ(session->row(23), shown(t::kEditPromptThickness));
     session->send("1\r");
     awaitMenu();
     expectScreen(withMenu({"", kCopper, inputsLine(" .001 ", " 10 ", " .398 "), "",
@@ -224,9 +240,14 @@ TEST_F(ProgramE2E, CodesThatMatchNothingOnlyRedraw) {
     startUp("0.001", "10", "50", "0");
     awaitMenu();
     const auto before = session->rows();
-    for (const char* keys : {"RH", "Rh", "\x1b[A\x1b[B", "\x1bOPx"}) {
-        session->send(keys);
-        session->settle(150);
+    const std::vector<std::vector<std::string>> codes = {
+        {"R", "H"}, {"R", "h"}, {"\x1b[A", "\x1b[B"}, {"\x1bOP", "x"}};
+    for (const auto& keys : codes) {
+        for (const auto& key : keys) {
+            session->send(key);
+            session->settle(60);
+        }
+        session->settle(100);
         EXPECT_EQ(session->rows(), before) << dump();
     }
     endWithEsc();
@@ -275,13 +296,14 @@ TEST_F(ProgramE2E, CreditsBoxScrollsAndItsClosingKeyIsNoCode) {
     EXPECT_EQ(session->row(23), s(t::kBoxBottom));
     for (int r = 20; r <= 22; ++r) {
         EXPECT_EQ(session->cell(r, 2).fg, 12) << r;
-        EXPECT_EQ(session->cell(r, 4).fg, 10) << r;
+        EXPECT_EQ(session->cell(r, 6).fg, 10) << r;  // a letter of the credit text
         EXPECT_EQ(session->cell(r, 19).text, "│") << r;
         EXPECT_EQ(session->cell(r, 19).fg, 12) << r;
     }
     EXPECT_EQ(session->cell(19, 19).text, "┐");
     EXPECT_NE(session->row(22).find(SHUNTCALC_VERSION), std::string::npos);
     session->send("r");  // closes the box; it must not start the next code
+    session->settle(40);
     ASSERT_TRUE(session->waitForText("ESC"));
     session->settle(50);
     EXPECT_EQ(session->row(2), kCopper);
