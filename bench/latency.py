@@ -45,7 +45,10 @@ def drain(fd, first_timeout):
         ready, _, _ = select.select([fd], [], [], timeout)
         if not ready:
             return data, last
-        chunk = os.read(fd, 65536)
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:  # the program has ended and closed the terminal
+            chunk = b""
         if not chunk:
             return data, last
         data += chunk
