@@ -13,6 +13,7 @@
 #include "control/program.h"
 #include "screens/texts.h"
 #include "support/program_fixture.h"
+#include "support/typist_key_source.h"
 
 namespace shuntcalc {
 namespace {
@@ -140,6 +141,20 @@ TEST_F(ProgramTest, FaultBeforeTheHandlerGivesTheErrorReport) {
     routeFault(Fault(kDivisionByZero));
     EXPECT_EQ(row(1), "abc");
     EXPECT_EQ(row(2).rfind("Division by zero in shuntcalc", 0), 0u) << row(2);
+}
+
+TEST_F(ProgramTest, ErrorReportOnATerminalWaitsForAKeyBelowIt) {
+    testing::TypistKeySource typist;
+    typist.typeAhead("x");   // typed before the report: discarded
+    typist.typeLater("k");   // the key that ends the program
+    attachKeySource(&typist);
+    routeFault(Fault(kIllegalFunctionCall));
+    EXPECT_EQ(row(1).rfind("Illegal function call in shuntcalc at ", 0), 0u) << row(1);
+    EXPECT_EQ(row(2), "Hit any key to return to system");
+    EXPECT_EQ(currentFrame().cursorRow, 3);
+    EXPECT_EQ(currentFrame().cursorCol, 1);
+    EXPECT_TRUE(typist.exhausted());
+    attachKeySource(nullptr);
 }
 
 TEST_F(ProgramTest, InputThatRunsOutEndsWithAFailureStatus) {

@@ -263,7 +263,9 @@ void discardQueuedKeys() {
 void runClosingSequence() {
     const Display* display = attachedDisplay();
     if (display == nullptr || !display->isTerminal() || !isLive()) return;
-    lineEnd();
+    // A new line only where one is needed: behind "*Break*" there is text on
+    // the row, after the error report the cursor already stands in column 1.
+    if (currentFrame().cursorCol != 1) lineEnd();
     printText(kHitAnyKey);
     presentScreen();
     // A sleep in the kernel, not a busy loop: the pause must not burn CPU.
