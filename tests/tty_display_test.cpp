@@ -203,7 +203,7 @@ public:
         std::string text;
         for (int col = 1; col <= cols_; ++col) {
             const auto c = cell(row, col);
-            text += c.chars[0] == 0 ? std::string(" ") : utf8Encode(c.chars[0]);
+            text += c.chars[0] == 0 ? std::string(" ") : utf8Of(static_cast<char32_t>(c.chars[0]));
         }
         text.erase(text.find_last_not_of(' ') + 1);
         return text;

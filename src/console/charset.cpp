@@ -71,25 +71,6 @@ std::string localeCharsetName() {
     return name;
 }
 
-std::string utf8Encode(char32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
 
 Charset::Charset(std::string_view name) : name_(name) {
     if (namesUtf8(name)) {
@@ -116,7 +97,7 @@ Charset::~Charset() {
 }
 
 std::string Charset::encode(char32_t codepoint) {
-    std::string utf8 = utf8Encode(codepoint);
+    std::string utf8 = utf8Of(codepoint);
     if (utf8_) return utf8;
     iconv_t cd = *asIconv(toCharset_);
     ::iconv(cd, nullptr, nullptr, nullptr, nullptr);

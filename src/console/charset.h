@@ -15,8 +15,6 @@ namespace shuntcalc {
 // locale that is not installed still names its charset ("ru_RU.KOI8-R").
 std::string localeCharsetName();
 
-std::string utf8Encode(char32_t codepoint);
-
 class Charset {
 public:
     // "UTF-8" or any name iconv knows (KOI8-R, CP866, ISO-8859-5, ...); a

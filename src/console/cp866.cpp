@@ -100,6 +100,9 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
+
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -117,8 +120,6 @@ void appendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-}  // namespace
 
 char32_t cp866ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
@@ -143,6 +144,12 @@ std::string cp866(std::string_view utf8) {
         const auto byte = cp ? unicodeToCp866(*cp) : std::nullopt;
         out += byte ? static_cast<char>(*byte) : '?';
     }
+    return out;
+}
+
+std::string utf8Of(char32_t codepoint) {
+    std::string out;
+    appendUtf8(out, codepoint);
     return out;
 }
 

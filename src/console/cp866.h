@@ -15,6 +15,9 @@ std::optional<std::uint8_t> unicodeToCp866(char32_t codepoint);
 // UTF-8 text (the program's literals) to code-page-866 bytes. A character the
 // code page cannot hold becomes '?'.
 std::string cp866(std::string_view utf8);
+// One code point appended to a string as UTF-8.
+void appendUtf8(std::string& out, char32_t codepoint);
+std::string utf8Of(char32_t codepoint);
 // Code-page-866 bytes to UTF-8, every byte as its glyph.
 std::string utf8FromCp866(std::string_view bytes);
 

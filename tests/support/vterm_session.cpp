@@ -6,6 +6,8 @@
 
 #include "support/vterm_session.h"
 
+#include "console/cp866.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -28,25 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string utf8Encode(std::uint32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
 
 // Terminal palettes number the eight base colours red-first (ANSI: 1 red,
 // 4 blue), PC text attributes blue-first (1 blue, 4 red): bits 0 and 2 swap.
@@ -180,7 +163,7 @@ struct VtermSession::Impl {
         if (cell.chars[0] == 0xFFFFFFFFu) return {};  // right half of a wide character
         if (cell.chars[0] == 0) return " ";
         std::string text;
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) text += utf8Encode(cell.chars[i]);
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) text += utf8Of(static_cast<char32_t>(cell.chars[i]));
         return text;
     }
 };
