@@ -12,6 +12,7 @@
 #include "control/fault.h"
 #include "screens/results.h"
 #include "screens/texts.h"
+#include "support/row_layout.h"
 #include "support/program_fixture.h"
 
 namespace shuntcalc {
@@ -30,16 +31,8 @@ std::array<std::uint32_t, 12> numberBits(const ParamSet& p) {
 
 std::string s(std::string_view v) { return std::string(v); }
 
-std::size_t glyphs(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// A row that continues at a given column after setColumn.
 std::string at(std::string left, int column, const std::string& right) {
-    left.append(static_cast<std::size_t>(column - 1) - glyphs(left), ' ');
-    return left + right;
+    return testing::continuedAt(std::move(left), column, right);
 }
 
 void copperReference() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screens/texts.h"
+#include "support/row_layout.h"
 #include "support/vterm_session.h"
 
 namespace shuntcalc {
@@ -25,15 +26,8 @@ std::string shown(std::string_view prompt) {
     return text;
 }
 
-std::size_t glyphs(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 std::string at(std::string left, int column, const std::string& right) {
-    left.append(static_cast<std::size_t>(column - 1) - glyphs(left), ' ');
-    return left + right;
+    return testing::continuedAt(std::move(left), column, right);
 }
 
 std::string inputsLine(const char* rh, const char* ih, const char* th) {
