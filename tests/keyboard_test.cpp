@@ -263,13 +263,16 @@ TEST_F(KeyboardTest, PipedInputCountsAsPressedOnlyWhenTheProgramWaits) {
 
 TEST_F(KeyboardTest, PipeReadBoundaryEndsAPendingEsc) {
     // No timing on a pipe: what one read delivers is complete. Esc written
-    // by itself is the Esc key; a sequence written whole is its key.
+    // by itself is the Esc key; a sequence written whole is its key; Esc
+    // before anything but [ or O is the Esc key, never Alt.
     ScriptedKeySource pipe;
     pipe.push("\x1b");
     pipe.push("z");
-    pipe.push(kUp + "\x1b" "x");
+    pipe.push(kUp + "\x1b" "x" "\x1b\x1b" "\x1bOP");
     attachKeySource(&pipe);
-    EXPECT_EQ(readKeys(4), bytes({27, 'z', 0, 0}));
+    EXPECT_EQ(readKeys(7), bytes({27, 'z', 0, 27, 'x', 27, 27}));
+    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(pollKey(), bytes({0, 59}));  // F1 in its SS3 form
     for (int t : pipe.timeouts) EXPECT_EQ(t, -1) << "no timeouts on a pipe";
 }
 

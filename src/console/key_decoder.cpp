@@ -429,6 +429,11 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
             return true;  // a byte that starts no character is dropped
 
         case State::Escape:
+            if (!altPrefix_ && b != '[' && b != 'O') {
+                out.push_back(kEscKey);
+                toGround();
+                return false;
+            }
             switch (b) {
                 case '[': return moveTo(State::CsiEntry);
                 case 'O': return moveTo(State::Ss3);

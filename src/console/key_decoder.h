@@ -24,6 +24,10 @@ public:
     // ended): resolve what is pending (a lone Esc becomes the Esc key; a
     // partial sequence is dropped).
     void flush(std::vector<Key>& out);
+    // Whether Esc before a key means Alt with that key, as terminals send it
+    // (the default). Keys from a pipe or file turn it off: there Esc starts a
+    // sequence only before [ or O, and is the Esc key before anything else.
+    void setAltPrefix(bool on) { altPrefix_ = on; }
 
 private:
     enum class State : unsigned char;  // the decoder's states, defined with it
@@ -33,6 +37,7 @@ private:
 
     State state_{};       // ground: between keys
     std::string buffer_;  // the bytes of the incomplete sequence
+    bool altPrefix_ = true;
 };
 
 }  // namespace shuntcalc

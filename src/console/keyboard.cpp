@@ -249,6 +249,9 @@ void attachKeySource(KeySource* source) {
     kb = Keyboard{};
     kb.source = source;
     kb.escDelayMs = escDelayFromEnvironment();
+    // A script has no timing to tell Alt+x from Esc and x, and its writer
+    // means the Esc key; sequences such as cursor keys still decode.
+    kb.decoder.setAltPrefix(source == nullptr || source->live());
 }
 
 KeySource* attachedKeySource() { return kb.source; }

@@ -52,6 +52,15 @@ status=$?
 tail -n 1 "$work/out4" | grep -q '= 12\*Break\*$' || fail "break: last line is '$(tail -n 1 "$work/out4")'"
 grep -q 'Hit any key' "$work/out4" && fail "break asked for a key with output to a file"
 
+# Esc as the first material character: the second is still read, then the
+# program ends with the start-up dialog as its only page. In a script Esc
+# before a letter is the Esc key, never Alt with that letter.
+printf '0.001\r10\r50\r0\r\033c' | "$bin" >"$work/out6" 2>"$work/err6"
+status=$?
+[ "$status" -eq 0 ] || fail "Esc at start-up exited with $status: $(cat "$work/err6")"
+head -n 7 "$src/tests/scripts/expected/typical.txt" | cmp -s - "$work/out6" ||
+  { fail "Esc at start-up: the page is not the start-up dialog"; cat "$work/out6"; }
+
 # A bad line, then a second pass through the edit dialog.
 printf 'abc\r0.001\r10\r50\r0\rcuih20\r\033' | "$bin" >"$work/out5" 2>/dev/null
 status=$?
