@@ -46,7 +46,9 @@ constexpr int kHandshakeMs = 200;
 constexpr const char* kKittyPush = "\x1b[>31u";
 constexpr const char* kKittyPop = "\x1b[<u";
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// SIGPIPE too: with the output piped into a program that quits early, the
+// keyboard may still be a terminal in raw mode.
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
 
 struct Session {
     bool open = false;
