@@ -61,7 +61,7 @@ const std::vector<Row>& rows() {
         {"ctrl+@", std::string("\0", 1), {ext(3)}},
         {"lone esc", "\x1b", {kEsc}},
         {"two escs", "\x1b\x1b", {kEsc, kEsc}},
-        {"esc then a control byte", "\x1b\x01", {kEsc, ch(1)}},
+        {"esc then a byte no key sends", "\x1b\x80" "a", {kEsc, ch('a')}},
 
         // Alt as an Esc prefix: the letter or digit key's scan code.
         {"alt+a", "\x1b" "a", {ext(30)}},
@@ -71,6 +71,10 @@ const std::vector<Row>& rows() {
         {"alt+shift+1", "\x1b!", {ext(120)}},
         {"alt on a cyrillic layout", "\x1bф\x1bЯ", {ext(30), ext(44)}},
         {"alt+backspace alt+enter", "\x1b\x7f\x1b\r", {ext(14), ext(28)}},
+        // Ctrl+Alt with a key: Esc and the control byte; Alt wins, as on the PC.
+        {"ctrl+alt+a u z", "\x1b\x01\x1b\x15\x1b\x1a", {ext(30), ext(22), ext(44)}},
+        {"ctrl+alt+] -", "\x1b\x1d\x1b\x1f", {ext(27), ext(130)}},
+        {"ctrl+alt+2, alt+ctrl+enter", std::string("\x1b\0\x1b\n", 4), {ext(121), ext(28)}},
         {"esc then alt+a", "\x1b\x1b" "a", {kEsc, ext(30)}},
         {"alt+[ alone", "\x1b[", {ext(26)}},
         {"alt+shift+o alone", "\x1bO", {ext(24)}},

@@ -110,6 +110,18 @@ Key altKeyOf(char32_t c) {
     return scan != 0 ? extendedKey(scan) : kInertKey;
 }
 
+// Esc before a control byte: xterm, rxvt and the Linux console send Ctrl+Alt
+// with a key as Esc and the key's control byte (Ctrl+Alt+A is Esc 0x01). Alt
+// wins over Ctrl on the PC, so this is Alt with that key; LF, which stands
+// for Ctrl+Enter, makes Alt+Enter.
+Key altControlKeyOf(unsigned char b) {
+    if (b == '\n') return extendedKey(detail::kAltEnterScan);
+    if (b == 0) return altKeyOf('2');
+    if (b <= 26) return altKeyOf(static_cast<char32_t>('a' + b - 1));
+    constexpr char keys[] = "\\]6-";  // the keys of the bytes 28 to 31
+    return altKeyOf(static_cast<unsigned char>(keys[b - 28]));
+}
+
 Key ctrlKeyOf(char32_t c) {
     const std::optional<char> key = keyOf(c);
     if (!key) return kInertKey;
@@ -444,6 +456,10 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
                 default:
                     if (b >= 0x20 && b < 0x7F) {
                         out.push_back(altKeyOf(b));
+                        break;
+                    }
+                    if (b < 0x20) {
+                        out.push_back(altControlKeyOf(b));
                         break;
                     }
                     if (utf8Length(b) > 1) return moveTo(State::Utf8);
