@@ -445,6 +445,13 @@ TEST_F(SizedWindow, ATooSmallWindowShowsANoticeAndTheFrameComesBackWhenItGrows) 
     display_->present(frame);
     EXPECT_EQ(pump(), "") << "the notice is not written again for every present";
 
+    // Still too small after a resize: the notice is written again, with the new size.
+    resize(18, 50);
+    display_->refresh();
+    pump();
+    EXPECT_NE(emulator_->screenText().find(TtyDisplay::kTooSmallNotice), std::string::npos);
+    EXPECT_NE(emulator_->screenText().find("(this one is 50x18)"), std::string::npos) << emulator_->screenText();
+
     resize(25, 80);
     display_->refresh();
     pump();

@@ -83,6 +83,7 @@ void TtyDisplay::present(const Frame& frame) {
         // stop and resume the shell has had it: trust nothing about it.
         measureWindow();
         shownValid_ = false;
+        showingNotice_ = false;  // a notice still up names the old size, and may have been reflowed
         termRow_ = 0;
         termAttr_ = -1;
         cursorVisible_ = -1;
