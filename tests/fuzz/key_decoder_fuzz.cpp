@@ -38,11 +38,14 @@ const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(noteAllocat
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    // The first two bytes choose the pieces; the rest is what the terminal sent.
+    // The first two bytes choose the pieces (and the source); the rest is what
+    // the terminal sent.
     std::uint32_t choice = static_cast<std::uint32_t>(data[0]) << 8 | data[1];
     const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
 
     shuntcalc::KeyDecoder decoder;
+    // The first byte's top bit: keys from a pipe, where Esc is Alt never.
+    decoder.setAltPrefix((data[0] & 0x80) == 0);
     std::vector<shuntcalc::Key> keys;
     keys.reserve(input.size() + 1);  // no key can make the vector allocate while watched
 
