@@ -262,6 +262,10 @@ void openTerminal() {
     const bool inTty = ::isatty(kInFd) == 1;
 
     if (outTty) {
+        // Before the presenter measures the window: a resize from here on,
+        // while the terminal is still being asked about its keyboard, sets
+        // the flag that makes the first present measure again.
+        installHandler(SIGWINCH, &onWindowChange, SA_RESTART, &session.oldWinch);
         session.tty = std::make_unique<TtyDisplay>(kOutFd, charset);
         gScreenTty.store(session.tty.get());
     } else {
@@ -305,7 +309,6 @@ void openTerminal() {
     } else {
         session.keys = std::make_unique<StreamKeySource>(kInFd);
     }
-    if (outTty) installHandler(SIGWINCH, &onWindowChange, SA_RESTART, &session.oldWinch);
 
     attachDisplay(session.tty ? static_cast<Display*>(session.tty.get()) : session.page.get());
     attachKeySource(session.keys.get());

@@ -1,6 +1,7 @@
 // The real terminal seam end to end: console_driver on a pseudo-terminal,
 // its output seen through libvterm as a user's terminal would show it.
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -201,6 +202,24 @@ TEST(Console, ATooSmallWindowShowsANoticeUntilItGrows) {
     session.send("x");
     EXPECT_EQ(session.waitExit(), 0);
     EXPECT_EQ(session.row(4), "клавиша 120");
+}
+
+TEST(Console, AWindowResizedWhileTheProgramStartsIsMeasuredAgain) {
+    // The program is waiting for the terminal's answer to its start-up
+    // question (the emulator gives it only once the output is read): a
+    // resize now comes before any key wait could notice it.
+    VtermSession session({kDriver}, 20, 60);
+    ASSERT_TRUE(waitForRawMode(session));
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(::ioctl(session.masterFd(), TIOCSWINSZ, &size), 0);
+    session.resize(25, 80);  // the emulator follows; the size is the same, so no second signal
+    ASSERT_TRUE(session.waitForText("протокол kitty: 0", 2000)) << session.rawOutput();
+    EXPECT_FALSE(session.waitForText("needs a window", 10));
+    EXPECT_EQ(session.row(1), trimmed("Сопpотивление шунта, Ом = " + utf8FromCp866(formatNumber(12.5f))));
+    session.send("x");
+    EXPECT_EQ(session.waitExit(), 0);
 }
 
 TEST(Console, AKoi8rTerminalGetsKoi8rBytesAndItsKeysAreRead) {
