@@ -45,6 +45,8 @@ constexpr int kHandshakeMs = 200;
 // escape code (modifier keys pressed alone are reported), 16 the key's text.
 constexpr const char* kKittyPush = "\x1b[>31u";
 constexpr const char* kKittyPop = "\x1b[<u";
+// The kitty flags query, then device attributes, which every terminal answers.
+constexpr const char* kKittyQuery = "\x1b[?u\x1b[c";
 
 // SIGPIPE too: with the output piped into a program that quits early, the
 // keyboard may still be a terminal in raw mode.
@@ -213,7 +215,7 @@ void enterRawMode() {
 // reply (CSI ? ... c) that every terminal sends. Anything else read
 // meanwhile was typed by the user and is kept in `typeAhead`.
 bool askForKittyProtocol(std::string& typeAhead) {
-    writeAllRaw(kOutFd, "\x1b[?u\x1b[c", 8);
+    writeAllRaw(kOutFd, kKittyQuery, std::strlen(kKittyQuery));
     bool kitty = false;
     bool answered = false;
     std::string input;

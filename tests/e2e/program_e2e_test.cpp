@@ -135,6 +135,8 @@ TEST_F(ProgramE2E, TypicalPassChangesTheCurrent) {
     EXPECT_EQ(session->row(7), at(s(t::kSectionLabel) + " 1.57 " + s(t::kSquareMillimetres), 40,
                                   s(t::kSurfaceLabel) + " 400 " + s(t::kSquareMillimetres)));
     endWithEsc();
+    // Nothing but text and control sequences reached the terminal.
+    EXPECT_EQ(session->rawOutput().find('\0'), std::string::npos);
     // The last screen stays, and the shell goes on below it from column 1.
     EXPECT_EQ(session->row(21), s(t::kMenuExit));
     EXPECT_TRUE(session->cursorVisible());
