@@ -1,6 +1,6 @@
 // Attaching the console to the process's standard input and output, and
 // giving the terminal back exactly once on every way out: closeTerminal, a
-// fatal signal, exit(), or an exception that escapes main.
+// fatal signal, a crash, exit(), or an exception that escapes main.
 #include "console/terminal.h"
 
 #include <fcntl.h>
@@ -52,6 +52,11 @@ constexpr const char* kKittyQuery = "\x1b[?u\x1b[c";
 // keyboard may still be a terminal in raw mode.
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
 
+// What a bug ends with. A terminal left in raw mode with the keyboard flags
+// pushed is of no use to the shell, so these give it back too, then let the
+// signal go on to what was there before: the default, or a sanitizer's report.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
 struct Session {
     bool open = false;
     std::unique_ptr<TtyDisplay> tty;
@@ -59,6 +64,7 @@ struct Session {
     std::unique_ptr<KeySource> keys;
     int wakePipe[2] = {-1, -1};
     struct sigaction oldFatal[std::size(kFatalSignals)] = {};
+    struct sigaction oldCrash[std::size(kCrashSignals)] = {};
     struct sigaction oldWinch = {};
     struct sigaction oldStop = {};
     std::terminate_handler oldTerminate = nullptr;
@@ -135,6 +141,17 @@ void onFatalSignal(int sig) {
     errno = savedErrno;
 }
 
+void onCrashSignal(int sig, siginfo_t* info, void*) {
+    restoreTerminalSignalSafe();
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        if (kCrashSignals[i] == sig) sigaction(sig, &session.oldCrash[i], nullptr);
+    // A fault of the program's own comes back at the same instruction once
+    // the handler returns, now to the old disposition. A signal that was
+    // sent (kill, raise, abort) must be sent again; it is blocked here, so it
+    // arrives on return as well.
+    if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
 void wakeKeySource() {
     int fd = gWakeWriteFd;
     if (fd >= 0) {
@@ -192,6 +209,16 @@ void installHandler(int sig, void (*handler)(int), int flags, struct sigaction* 
     for (int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
     sigaddset(&action.sa_mask, SIGTSTP);
     sigaction(sig, &action, old);
+}
+
+void installCrashHandlers() {
+    struct sigaction action{};
+    action.sa_sigaction = &onCrashSignal;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    for (int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
+    sigaddset(&action.sa_mask, SIGTSTP);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &action, &session.oldCrash[i]);
 }
 
 void enterRawMode() {
@@ -280,6 +307,7 @@ void openTerminal() {
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
         installHandler(kFatalSignals[i], &onFatalSignal, 0, &session.oldFatal[i]);
     installHandler(SIGTSTP, &onStop, 0, &session.oldStop);
+    installCrashHandlers();
     if (!session.exitHookInstalled) {
         std::atexit(&restoreAtExit);
         session.exitHookInstalled = true;
@@ -341,6 +369,7 @@ void closeTerminal() {
     gRawActive = 0;
 
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &session.oldFatal[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &session.oldCrash[i], nullptr);
     sigaction(SIGTSTP, &session.oldStop, nullptr);
     if (session.tty) sigaction(SIGWINCH, &session.oldWinch, nullptr);
     std::set_terminate(session.oldTerminate);

@@ -4,15 +4,21 @@
 //                            shows whether the kitty keyboard protocol is on,
 //                            then the code of the key it read
 //   console_driver fill      rows 1..24 labelled, no scrolling
+//   console_driver abort     "screen", then std::abort() after the key
+//   console_driver segv      "screen", then a write to a page that allows
+//                            none, a real segmentation fault, after the key
 //   console_driver job       a tiny job-control shell running "screen" as its
 //                            foreground job: when the job stops it prints
 //                            "[stopped]", and after one line typed it lets the
 //                            job go on (a stop is only possible in a process
 //                            group that a shell of the same session watches)
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -55,6 +61,17 @@ int runAsJob(const char* self) {
     }
 }
 
+// Crashes the way a bug would, with no core file left behind by the tests.
+[[noreturn]] void crash(std::string_view how) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (how == "segv") {
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED) *static_cast<volatile int*>(page) = 1;
+    }
+    std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +103,7 @@ int main(int argc, char** argv) {
         setColor(14);
         presentScreen();
         const std::string key = readKeys(1);
+        if (mode == "abort" || mode == "segv") crash(mode);
         printLine(cp866("клавиша ") + std::to_string(static_cast<unsigned char>(key[0])));
     }
     closeTerminal();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -66,10 +67,14 @@ bool usesAlternateScreen(const std::string& raw) {
     return false;
 }
 
-void expectTerminalGivenBack(const VtermSession& session, int cursorRow) {
+// No cursor row: something else wrote to the terminal after the program (a
+// sanitizer's report), so only the modes and the closing bytes are checked.
+void expectTerminalGivenBack(const VtermSession& session, std::optional<int> cursorRow) {
     EXPECT_TRUE(session.cursorVisible());
-    EXPECT_EQ(session.cursorRow(), cursorRow);
-    EXPECT_EQ(session.cursorCol(), 1);
+    if (cursorRow) {
+        EXPECT_EQ(session.cursorRow(), *cursorRow);
+        EXPECT_EQ(session.cursorCol(), 1);
+    }
     EXPECT_TRUE(cookedMode(session));
     const std::string tail = outputAfter(session, "\x1b[?25l");  // after the last time it hid the cursor
     EXPECT_NE(tail.find("\x1b[0m"), std::string::npos);
@@ -118,6 +123,33 @@ TEST(Console, SigtermGivesTheTerminalBackAndEndsBySigterm) {
     EXPECT_EQ(session.waitExit(), -SIGTERM);
     EXPECT_EQ(session.row(3), "протокол kitty: 0");
     expectTerminalGivenBack(session, 4);
+}
+
+TEST(Console, ACrashGivesTheTerminalBackAndStillEndsAsACrash) {
+    // A segmentation fault under AddressSanitizer ends with its report,
+    // written below the screen once the terminal is back in its own modes.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kSegvEnd = 1;
+    constexpr std::optional<int> kSegvCursorRow;
+#else
+    constexpr int kSegvEnd = -SIGSEGV;
+    constexpr std::optional<int> kSegvCursorRow = 4;
+#endif
+    struct Case {
+        const char* mode;
+        int end;  // exit status, or the negated signal
+        std::optional<int> cursorRow;
+    };
+    for (const Case& c : {Case{"abort", -SIGABRT, 4}, Case{"segv", kSegvEnd, kSegvCursorRow}}) {
+        SCOPED_TRACE(c.mode);
+        VtermSession session({kDriver, c.mode});
+        ASSERT_TRUE(session.waitForText("протокол kitty"));
+        session.settle();
+        session.send("x");
+        EXPECT_EQ(session.waitExit(), c.end);
+        EXPECT_EQ(session.row(3), "протокол kitty: 0");
+        expectTerminalGivenBack(session, c.cursorRow);
+    }
 }
 
 TEST(Console, AStoppedJobGivesTheTerminalBackAndRedrawsWhenItGoesOn) {
