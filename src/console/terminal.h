@@ -7,7 +7,9 @@ namespace shuntcalc {
 
 // Chooses and attaches the Display and the KeySource for fd 0 and fd 1, puts
 // a terminal into raw mode and installs the handlers that restore it on
-// SIGTERM, SIGHUP and SIGINT (restore, then die by the same signal).
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE (restore, then die by the same
+// signal), on a crash (restore, then the signal goes on as before), and
+// around a stop from outside (hand back, then take over again and redraw).
 void openTerminal();
 
 // Shows the frame as it now stands (the last page for non-terminal output),
