@@ -119,7 +119,8 @@ Key altControlKeyOf(unsigned char b) {
     if (b == 0) return altKeyOf('2');
     if (b <= 26) return altKeyOf(static_cast<char32_t>('a' + b - 1));
     constexpr char keys[] = "\\]6-";  // the keys of the bytes 28 to 31
-    return altKeyOf(static_cast<unsigned char>(keys[b - 28]));
+    if (b >= 28 && b <= 31) return altKeyOf(static_cast<unsigned char>(keys[b - 28]));
+    return kInertKey;  // 27 never comes here: Esc Esc is a state of its own
 }
 
 Key ctrlKeyOf(char32_t c) {
