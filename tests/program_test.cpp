@@ -101,6 +101,25 @@ TEST_F(ProgramTest, EscAsFirstMaterialKeyEndsBeforeAnyCalculation) {
     EXPECT_EQ(params.dh, 0.0f);                    // no calculation ran
 }
 
+TEST_F(ProgramTest, LoopTestOnAnEmptyCodeIsAnIllegalFunctionCall) {
+    // Inputs that would calculate without a fault: only the test itself may fail.
+    params.rh = 0.001f;
+    params.ih = 10.0f;
+    params.th = 50.0f;
+    params.ro = 0.0175f;
+    params.materialCode = "cu";
+    params.lastCode.clear();
+    try {
+        mainLoop();
+        ADD_FAILURE() << "the loop ran on an empty code";
+    } catch (const Fault& fault) {
+        EXPECT_EQ(fault.number(), kIllegalFunctionCall);
+    } catch (const ProgramEnd&) {
+        ADD_FAILURE() << "the loop ran on an empty code and waited for keys";
+    }
+    EXPECT_EQ(params.dh, 0.0f);  // no calculation ran
+}
+
 TEST_F(ProgramTest, FaultInTheCalculationClearsToBlueAndEnds) {
     keys.push("0.001\r10\r0\r0\rcu");  // zero overheating divides by zero
     runProgram();

@@ -7,6 +7,7 @@
 #include "console/keyboard.h"
 #include "console/prompt.h"
 #include "console/screen.h"
+#include "control/fault.h"
 #include "control/fault_exit.h"
 #include "control/params.h"
 #include "screens/edit.h"
@@ -42,6 +43,13 @@ void askInputs() {
     selectMaterial(params.startCode);
 }
 
+// The loop test reads the first byte of lastCode; an empty text has none,
+// and asking for it is an illegal function call like any other.
+bool lastCodeIsEscape() {
+    if (params.lastCode.empty()) raiseFault(kIllegalFunctionCall);
+    return params.lastCode.front() == kEscape;
+}
+
 }  // namespace
 
 void startUp() {
@@ -51,7 +59,7 @@ void startUp() {
 }
 
 void mainLoop() {
-    while (params.lastCode.empty() || params.lastCode.front() != kEscape) {
+    while (!lastCodeIsEscape()) {
         computeSizing();
         showResults();
         editParameter();
