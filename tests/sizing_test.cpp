@@ -333,6 +333,27 @@ TEST_F(SizingTest, UnusualInputsThatComputeWithoutAFault) {
     expectFields({{&ParamSet::th, 0.0f}, {&ParamSet::sp, 140.994385f}});
 }
 
+TEST_F(SizingTest, CubeRootTakesTheSingleNearestOneThirdAsItsExponent) {
+    // The exponent is a little above 1/3. At the reference current that does
+    // not reach the stored diameter; at large currents it does: with an exact
+    // third the diameters would be 1921.31873 and 1.92131866e9.
+    struct Case {
+        float ih, dh, ss, lh;
+    };
+    const Case cases[] = {
+        {1e6f, 1921.31909f, 2899271.75f, 165672576.0f},
+        {1e15f, 1921319936.0f, 2.89927417e18f, 1.65672495e20f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ih);
+        params = ParamSet{};
+        setCopperReference(params);
+        params.ih = c.ih;
+        ASSERT_NO_THROW(computeSizing());
+        expectFields({{&ParamSet::dh, c.dh}, {&ParamSet::ss, c.ss}, {&ParamSet::lh, c.lh}});
+    }
+}
+
 // --- The extended-precision helpers ---
 
 int faultOf(const std::function<void()>& operation) {
