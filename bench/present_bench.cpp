@@ -9,36 +9,13 @@
 
 #include <string_view>
 
-#include "console/cp866.h"
 #include "console/tty_display.h"
+#include "support/sample_frames.h"
 
 namespace {
 
 using namespace shuntcalc;
-
-void put(Frame& frame, int row, int col, std::string_view utf8, std::uint8_t attr = 0x1E) {
-    for (char c : cp866(utf8))
-        frame.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col++ - 1)] = {static_cast<std::uint8_t>(c), attr};
-}
-
-Frame resultsFrame() {
-    Frame frame;
-    for (auto& row : frame.cells)
-        for (Cell& cell : row) cell = {' ', 0x1E};
-    put(frame, 1, 1, "Матеpиал шунта - медь");
-    put(frame, 2, 1, "Сопpотивление шунта, Ом =  .001       Расчетный ток чеpез шунт, А =  10");
-    put(frame, 3, 1, "Допустимый пеpегpев, гpад. C =  50");
-    put(frame, 5, 1, "Диаметp пpовода, мм =  1.23         Длина пpовода, м =  .0689");
-    put(frame, 6, 1, "Сечение, кв.мм =  1.19   Повеpхность охлаждения, кв.см =  2.66");
-    put(frame, 7, 1, "Темпеpатуpная погpешность, % =  21.5");
-    put(frame, 9, 1, "rh ih th dh hh wh ro - изменить паpаметp,  cu al st ni pr - матеpиал", 0x1D);
-    put(frame, 10, 1, "ESC - выход", 0x1B);
-    put(frame, 11, 1, " Расчетный ток чеpез шунт, А = ");
-    frame.cursorRow = 11;
-    frame.cursorCol = 32;
-    frame.cursorVisible = true;
-    return frame;
-}
+using testing::resultsFrame;
 
 class NullTerminal {
 public:

@@ -17,6 +17,7 @@
 
 #include "console/charset.h"
 #include "console/cp866.h"
+#include "support/sample_frames.h"
 
 #if SHUNTCALC_HAVE_VTERM
 #include <vterm.h>
@@ -25,39 +26,13 @@
 namespace shuntcalc {
 namespace {
 
+using testing::blueFrame;
+using testing::put;
+using testing::resultsFrame;
+
 // The terminal palette's number for each PC colour 0..7 (the PC counts blue
 // first, the terminal red first); the bright ones are the same plus 8.
 constexpr int kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void put(Frame& frame, int row, int col, std::string_view utf8, std::uint8_t attr = 0x1E) {
-    for (char c : cp866(utf8))
-        frame.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col++ - 1)] = {static_cast<std::uint8_t>(c), attr};
-}
-
-Frame blueFrame() {
-    Frame frame;
-    for (auto& row : frame.cells)
-        for (Cell& cell : row) cell = {' ', 0x1E};
-    return frame;
-}
-
-// Something like the results screen with the edit menu below it.
-Frame resultsFrame() {
-    Frame frame = blueFrame();
-    put(frame, 1, 1, "Матеpиал шунта - медь");
-    put(frame, 2, 1, "Сопpотивление шунта, Ом =  .001       Расчетный ток чеpез шунт, А =  10");
-    put(frame, 3, 1, "Допустимый пеpегpев, гpад. C =  50");
-    put(frame, 5, 1, "Диаметp пpовода, мм =  1.23         Длина пpовода, м =  .0689");
-    put(frame, 6, 1, "Сечение, кв.мм =  1.19   Повеpхность охлаждения, кв.см =  2.66");
-    put(frame, 7, 1, "Темпеpатуpная погpешность, % =  21.5");
-    put(frame, 9, 1, "rh ih th dh hh wh ro - изменить паpаметp,  cu al st ni pr - матеpиал", 0x1D);
-    put(frame, 10, 1, "ESC - выход", 0x1B);
-    put(frame, 11, 1, " Расчетный ток чеpез шунт, А = ");
-    frame.cursorRow = 11;
-    frame.cursorCol = 32;
-    frame.cursorVisible = true;
-    return frame;
-}
 
 bool onlyPrintableOrEscape(const std::string& bytes) {
     for (char c : bytes) {
