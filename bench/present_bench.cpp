@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "console/tty_display.h"
+#include "console/ends/tty_display.h"
 #include "support/sample_frames.h"
 
 namespace {

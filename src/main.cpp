@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "console/program_end.h"
-#include "console/terminal.h"
+#include "console/keyboard/program_end.h"
+#include "console/ends/terminal.h"
 #include "control/program.h"
 
 int main() {

@@ -1,7 +1,7 @@
 // The terminal's charset from the locale variables, the glyph bytes sent for
 // every code-page-866 byte in the charsets a Russian user's terminal may
 // speak, and keyboard bytes back to UTF-8.
-#include "console/charset.h"
+#include "console/ends/charset.h"
 
 #include <gtest/gtest.h>
 

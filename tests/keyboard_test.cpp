@@ -2,7 +2,7 @@
 // return or drop, type-ahead, the Esc timeout, no busy waiting, pipes, and
 // the end of the input.
 
-#include "console/keyboard.h"
+#include "console/keyboard/keyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/key_queue.h"
-#include "console/program_end.h"
-#include "console/screen.h"
+#include "console/keyboard/key_queue.h"
+#include "console/keyboard/program_end.h"
+#include "console/screen/screen.h"
 #include "support/fake_terminal.h"
 #include "support/typist_key_source.h"
 

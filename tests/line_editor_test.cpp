@@ -1,15 +1,15 @@
 // The numeric prompt's line editor: what each key does to the line, the
 // insert flag and the bell, and how the line is drawn, wrapped and scrolled.
 
-#include "console/line_editor.h"
+#include "console/prompt/line_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
-#include "console/screen.h"
+#include "console/screen/cp866.h"
+#include "console/screen/screen.h"
 #include "support/fake_terminal.h"
 
 namespace shuntcalc {

@@ -1,4 +1,4 @@
-#include "console/number_format.h"
+#include "console/prompt/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "console/cp866.h"
-#include "console/screen.h"
+#include "console/screen/cp866.h"
+#include "console/screen/screen.h"
 
 namespace shuntcalc {
 namespace {

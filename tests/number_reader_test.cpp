@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
-#include "console/number_reader.h"
+#include "console/screen/cp866.h"
+#include "console/prompt/number_reader.h"
 
 namespace shuntcalc {
 namespace {

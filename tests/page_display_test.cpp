@@ -1,5 +1,5 @@
 // Screens written as plain-text pages when standard output is a file or a pipe.
-#include "console/page_display.h"
+#include "console/ends/page_display.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "console/cp866.h"
+#include "console/screen/cp866.h"
 
 namespace shuntcalc {
 namespace {

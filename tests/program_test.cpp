@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_end.h"
+#include "console/keyboard/program_end.h"
 #include "control/fault.h"
 #include "control/fault_exit.h"
 #include "control/program.h"

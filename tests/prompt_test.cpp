@@ -2,7 +2,7 @@
 // numbers read, "Redo from start" with its messages, the cursor while it
 // waits, and the break with its closing sequence.
 
-#include "console/prompt.h"
+#include "console/prompt/prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
-#include "console/keyboard.h"
-#include "console/program_end.h"
-#include "console/screen.h"
+#include "console/screen/cp866.h"
+#include "console/keyboard/keyboard.h"
+#include "console/keyboard/program_end.h"
+#include "console/screen/screen.h"
 #include "support/fake_terminal.h"
 #include "support/typist_key_source.h"
 

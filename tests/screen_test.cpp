@@ -1,10 +1,10 @@
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/cp866.h"
+#include "console/screen/cp866.h"
 #include "control/fault.h"
 #include "support/fake_terminal.h"
 

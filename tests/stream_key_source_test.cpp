@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "console/stream_key_source.h"
+#include "console/ends/stream_key_source.h"
 
 namespace shuntcalc {
 namespace {

@@ -1,7 +1,7 @@
 // The terminal presenter: what it writes, fed into a terminal emulator
 // (libvterm), must show the frame; and it must write little: one write per
 // present, nothing for an unchanged frame, a few bytes for an echoed key.
-#include "console/tty_display.h"
+#include "console/ends/tty_display.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "console/charset.h"
-#include "console/cp866.h"
+#include "console/ends/charset.h"
+#include "console/screen/cp866.h"
 #include "support/sample_frames.h"
 
 #if SHUNTCALC_HAVE_VTERM

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "console/keyboard/keyboard.h"
+#include "console/screen/screen.h"
 
 namespace shuntcalc {
 namespace {

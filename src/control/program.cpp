@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "compute/sizing.h"
-#include "console/cp866.h"
-#include "console/keyboard.h"
-#include "console/prompt.h"
-#include "console/screen.h"
+#include "console/screen/cp866.h"
+#include "console/keyboard/keyboard.h"
+#include "console/prompt/prompt.h"
+#include "console/screen/screen.h"
 #include "control/fault.h"
 #include "control/fault_exit.h"
 #include "control/params.h"

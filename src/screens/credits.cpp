@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "console/cp866.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "console/screen/cp866.h"
+#include "console/keyboard/keyboard.h"
+#include "console/screen/screen.h"
 #include "screens/results.h"
 #include "screens/texts.h"
 

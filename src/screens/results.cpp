@@ -5,9 +5,9 @@
 
 #include "compute/extended.h"
 #include "compute/round3.h"
-#include "console/cp866.h"
-#include "console/number_format.h"
-#include "console/screen.h"
+#include "console/screen/cp866.h"
+#include "console/prompt/number_format.h"
+#include "console/screen/screen.h"
 #include "control/params.h"
 #include "screens/texts.h"
 

@@ -22,11 +22,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp866.h"
-#include "console/keyboard.h"
-#include "console/number_format.h"
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "console/screen/cp866.h"
+#include "console/keyboard/keyboard.h"
+#include "console/prompt/number_format.h"
+#include "console/screen/screen.h"
+#include "console/ends/terminal.h"
 
 using namespace shuntcalc;
 

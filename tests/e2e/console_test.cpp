@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "console/charset.h"
-#include "console/cp866.h"
-#include "console/number_format.h"
+#include "console/ends/charset.h"
+#include "console/screen/cp866.h"
+#include "console/prompt/number_format.h"
 #include "support/vterm_session.h"
 
 namespace shuntcalc::testing {

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/cp866.h"
-#include "console/number_format.h"
-#include "console/program_end.h"
-#include "console/prompt.h"
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "console/screen/cp866.h"
+#include "console/prompt/number_format.h"
+#include "console/keyboard/program_end.h"
+#include "console/prompt/prompt.h"
+#include "console/screen/screen.h"
+#include "console/ends/terminal.h"
 
 using namespace shuntcalc;
 

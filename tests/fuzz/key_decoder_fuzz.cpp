@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/keyboard/key_decoder.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

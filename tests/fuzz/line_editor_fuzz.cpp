@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/display.h"
-#include "console/key_decoder.h"
-#include "console/key_source.h"
-#include "console/keyboard.h"
-#include "console/line_editor.h"
-#include "console/program_end.h"
-#include "console/prompt.h"
-#include "console/screen.h"
+#include "console/screen/display.h"
+#include "console/keyboard/key_decoder.h"
+#include "console/keyboard/key_source.h"
+#include "console/keyboard/keyboard.h"
+#include "console/prompt/line_editor.h"
+#include "console/keyboard/program_end.h"
+#include "console/prompt/prompt.h"
+#include "console/screen/screen.h"
 
 namespace {
 

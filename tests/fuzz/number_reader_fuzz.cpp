@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/number_reader.h"
+#include "console/prompt/number_reader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "support/fake_terminal.h"
 
-#include "console/cp866.h"
+#include "console/screen/cp866.h"
 
 namespace shuntcalc::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/display.h"
-#include "console/key_source.h"
+#include "console/screen/display.h"
+#include "console/keyboard/key_source.h"
 
 namespace shuntcalc::testing {
 

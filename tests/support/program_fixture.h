@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "console/keyboard/keyboard.h"
+#include "console/screen/screen.h"
 #include "control/fault_exit.h"
 #include "control/params.h"
 #include "support/fake_terminal.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/cp866.h"
-#include "console/frame.h"
+#include "console/screen/cp866.h"
+#include "console/screen/frame.h"
 
 namespace shuntcalc::testing {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/key_source.h"
+#include "console/keyboard/key_source.h"
 
 namespace shuntcalc::testing {
 

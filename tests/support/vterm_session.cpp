@@ -6,7 +6,7 @@
 
 #include "support/vterm_session.h"
 
-#include "console/cp866.h"
+#include "console/screen/cp866.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "console/display.h"
-#include "console/frame.h"
+#include "console/screen/display.h"
+#include "console/screen/frame.h"
 
 namespace shuntcalc {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "console/charset.h"
-#include "console/key_source.h"
+#include "console/ends/charset.h"
+#include "console/keyboard/key_source.h"
 
 namespace shuntcalc {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/key_source.h"
+#include "console/keyboard/key_source.h"
 
 namespace shuntcalc {
 

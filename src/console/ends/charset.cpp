@@ -1,4 +1,4 @@
-#include "console/charset.h"
+#include "console/ends/charset.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/cp866.h"
+#include "console/screen/cp866.h"
 
 namespace shuntcalc {
 

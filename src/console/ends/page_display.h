@@ -8,9 +8,9 @@
 #include <array>
 #include <string>
 
-#include "console/charset.h"
-#include "console/display.h"
-#include "console/frame.h"
+#include "console/ends/charset.h"
+#include "console/screen/display.h"
+#include "console/screen/frame.h"
 
 namespace shuntcalc {
 

@@ -1,4 +1,4 @@
-#include "console/tty_key_source.h"
+#include "console/ends/tty_key_source.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "console/tty_display.h"
+#include "console/ends/tty_display.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>

@@ -1,4 +1,4 @@
-#include "console/keyboard.h"
+#include "console/keyboard/keyboard.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
-#include "console/key_queue.h"
-#include "console/program_end.h"
-#include "console/screen.h"
+#include "console/keyboard/key_decoder.h"
+#include "console/keyboard/key_queue.h"
+#include "console/keyboard/program_end.h"
+#include "console/screen/screen.h"
 
 namespace shuntcalc {
 

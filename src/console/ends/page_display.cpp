@@ -1,4 +1,4 @@
-#include "console/page_display.h"
+#include "console/ends/page_display.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
-#include "console/line_editor.h"
+#include "console/prompt/line_editor.h"
 
 #include <algorithm>
 
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 namespace shuntcalc {
 

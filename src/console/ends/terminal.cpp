@@ -1,7 +1,7 @@
 // Attaching the console to the process's standard input and output, and
 // giving the terminal back exactly once on every way out: closeTerminal, a
 // fatal signal, a crash, exit(), or an exception that escapes main.
-#include "console/terminal.h"
+#include "console/ends/terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,13 +18,13 @@
 #include <memory>
 #include <string>
 
-#include "console/charset.h"
-#include "console/keyboard.h"
-#include "console/page_display.h"
-#include "console/screen.h"
-#include "console/stream_key_source.h"
-#include "console/tty_display.h"
-#include "console/tty_key_source.h"
+#include "console/ends/charset.h"
+#include "console/keyboard/keyboard.h"
+#include "console/ends/page_display.h"
+#include "console/screen/screen.h"
+#include "console/ends/stream_key_source.h"
+#include "console/ends/tty_display.h"
+#include "console/ends/tty_key_source.h"
 
 namespace shuntcalc {
 

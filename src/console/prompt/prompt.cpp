@@ -1,13 +1,13 @@
-#include "console/prompt.h"
+#include "console/prompt/prompt.h"
 
 #include <string_view>
 
-#include "console/key_queue.h"
-#include "console/keyboard.h"
-#include "console/line_editor.h"
-#include "console/number_reader.h"
-#include "console/program_end.h"
-#include "console/screen.h"
+#include "console/keyboard/key_queue.h"
+#include "console/keyboard/keyboard.h"
+#include "console/prompt/line_editor.h"
+#include "console/prompt/number_reader.h"
+#include "console/keyboard/program_end.h"
+#include "console/screen/screen.h"
 
 namespace shuntcalc {
 

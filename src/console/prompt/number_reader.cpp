@@ -1,4 +1,4 @@
-#include "console/number_reader.h"
+#include "console/prompt/number_reader.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "console/stream_key_source.h"
+#include "console/ends/stream_key_source.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // The output half of the terminal seam. The console calls it; the real
 // terminal, the plain-text page writer and the tests' recorder implement it.
 
-#include "console/frame.h"
+#include "console/screen/frame.h"
 
 namespace shuntcalc {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/frame.h"
-#include "console/keys.h"
+#include "console/screen/frame.h"
+#include "console/keyboard/keys.h"
 
 namespace shuntcalc {
 

@@ -3,7 +3,7 @@
 // the code strings of the raw readers, because the line editor needs the
 // scan codes, Ctrl+Break and the keys the raw readers skip.
 
-#include "console/keys.h"
+#include "console/keyboard/keys.h"
 
 namespace shuntcalc {
 

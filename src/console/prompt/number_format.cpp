@@ -1,10 +1,10 @@
-#include "console/number_format.h"
+#include "console/prompt/number_format.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 namespace shuntcalc {
 

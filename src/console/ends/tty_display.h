@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/charset.h"
-#include "console/display.h"
-#include "console/frame.h"
+#include "console/ends/charset.h"
+#include "console/screen/display.h"
+#include "console/screen/frame.h"
 
 namespace shuntcalc {
 

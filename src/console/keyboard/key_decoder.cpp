@@ -1,11 +1,11 @@
-#include "console/key_decoder.h"
+#include "console/keyboard/key_decoder.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-#include "console/cp866.h"
-#include "console/key_table.h"
+#include "console/screen/cp866.h"
+#include "console/keyboard/key_table.h"
 
 namespace shuntcalc {
 

@@ -2,7 +2,7 @@
 // Key bytes from a pipe or a file: no raw mode, no timeouts; the keyboard
 // reads it only when the program waits for a key.
 
-#include "console/key_source.h"
+#include "console/keyboard/key_source.h"
 
 namespace shuntcalc {
 
