@@ -15,16 +15,22 @@ cmake --install "$builddir" --prefix "$prefix" > "$scratch/install.log" 2>&1 ||
     fail "cmake --install failed: $(cat "$scratch/install.log")"
 
 [ -x "$prefix/bin/shuntcalc" ] || fail "bin/shuntcalc is not installed"
-page=$prefix/share/man/man1/shuntcalc.1
-[ -f "$page" ] || fail "share/man/man1/shuntcalc.1 is not installed"
+# The manual page is installed compressed, as Debian keeps its pages.
+[ -f "$prefix/share/man/man1/shuntcalc.1.gz" ] || fail "share/man/man1/shuntcalc.1.gz is not installed"
+page=$scratch/shuntcalc.1
+gzip -dc "$prefix/share/man/man1/shuntcalc.1.gz" > "$page" || fail "shuntcalc.1.gz is no gzip file"
+for doc in changelog.gz copyright; do
+    [ -f "$prefix/share/doc/shuntcalc/$doc" ] || fail "share/doc/shuntcalc/$doc is not installed"
+done
 version=$(configured_version "$builddir")
 [ -n "$version" ] || fail "no project version in $builddir/CMakeCache.txt"
 grep -q "^\.TH SHUNTCALC 1 .*shuntcalc $version" "$page" ||
     fail "the installed manual page does not carry version $version: $(grep '^\.TH' "$page")"
 ! grep -q '@[A-Z_]*@' "$page" || fail "the installed manual page has unfilled template fields"
 
-# Nothing but the program and its page belongs in the prefix.
-extra=$(cd "$prefix" && find . -type f ! -path ./bin/shuntcalc ! -path ./share/man/man1/shuntcalc.1)
+# Nothing but the program, its page and its documents belongs in the prefix.
+extra=$(cd "$prefix" && find . -type f ! -path ./bin/shuntcalc ! -path ./share/man/man1/shuntcalc.1.gz \
+    ! -path ./share/doc/shuntcalc/changelog.gz ! -path ./share/doc/shuntcalc/copyright)
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
 
 run_example "$prefix/bin/shuntcalc" "$scratch/results.txt"

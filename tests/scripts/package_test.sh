@@ -35,10 +35,21 @@ for lib in libc6 libstdc++6; do
 done
 
 listing=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
-for file in ./usr/bin/shuntcalc ./usr/share/man/man1/shuntcalc.1; do
+for file in ./usr/bin/shuntcalc ./usr/share/man/man1/shuntcalc.1.gz ./usr/share/doc/shuntcalc/changelog.gz \
+            ./usr/share/doc/shuntcalc/copyright; do
     grep -qxF "$file" <<< "$listing" || fail "the package lacks $file; it holds:
 $listing"
 done
+
+# Debian's own package checker finds nothing to complain about but the
+# placeholder maintainer address, which a packager replaces through
+# SHUNTCALC_MAINTAINER.
+command -v lintian > /dev/null || fail "lintian is missing (Debian package lintian)"
+lintian --tag-display-limit 0 "$deb" > "$scratch/lintian.txt" 2>&1 || true
+complaints=$(grep -v 'running with root privileges is not recommended' "$scratch/lintian.txt" |
+    grep -vE '^E: shuntcalc: bogus-mail-host(-in-debian-changelog)? .*shuntcalc@localhost' || true)
+[ -z "$complaints" ] || fail "lintian complains about $(basename "$deb"):
+$complaints"
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
