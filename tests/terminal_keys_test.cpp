@@ -88,6 +88,7 @@ std::string describe(const std::vector<Key>& keys) {
 std::vector<Key> decodeAsTyped(const MatrixRow& row, bool& leftPending) {
     const bool kittyProtocol = row.terminal.ends_with("-push");
     KeyDecoder decoder;
+    decoder.setInput(kittyProtocol ? KeyInput::KittyTerminal : KeyInput::Terminal);
     std::vector<Key> keys;
     decoder.feed(bytesOf(row.hex), keys);
     leftPending = kittyProtocol && decoder.pending();
