@@ -53,7 +53,7 @@ const std::vector<Row>& rows() {
 
         // Control bytes.
         {"enter CR", "\r", {ch(13)}},
-        {"ctrl+enter LF", "\n", {ch(10)}},
+        {"line feed is enter", "\n", {ch(13)}},
         {"backspace DEL", "\x7f", {ch(8)}},
         {"backspace BS", "\x08", {ch(8)}},
         {"tab", "\t", {ch(9)}},
@@ -108,6 +108,11 @@ const std::vector<Row>& rows() {
         {"modifyOtherKeys ctrl+enter and ctrl+c", "\x1b[27;5;13~\x1b[27;5;99~", {ch(10), ch(3)}},
         {"keypad centre", "\x1b[E\x1bOE", {kInert, kInert}},
         {"application keypad", "\x1bOp\x1bOy\x1bOn\x1bOM\x1bOk", {ch('0'), ch('9'), ch('.'), ch(13), ch('+')}},
+        {"st application keypad arrows", "\x1bOx\x1bOr\x1bOt\x1bOv", {ext(72), ext(80), ext(75), ext(77)}},
+
+        // st: editing keys as editing functions (Insert, Delete, Ctrl+End).
+        {"st insert delete ctrl+end", "\x1b[4h\x1b[P\x1b[J", {ext(82), ext(83), ext(117)}},
+        {"other modes and erases are no keys", "\x1b[4l\x1b[2J\x1b[1J\x1b[2P" "a", {ch('a')}},
 
         // tmux and screen.
         {"tmux home end", "\x1b[1~\x1b[4~", {ext(71), ext(79)}},
@@ -148,13 +153,15 @@ const std::vector<Row>& rows() {
         {"kitty repeat counts", "\x1b[97;1:2u\x1b[97;1:1u", {ch('a'), ch('a')}},
         {"kitty functional release ignored", "\x1b[1;1:3A\x1b[5;1:3~", {}},
         {"kitty functional repeat", "\x1b[1;5:2D\x1b[6;1:2~", {ext(115), ext(81)}},
-        {"kitty F1 F3", "\x1b[P\x1b[13~", {ext(59), ext(61)}},
         {"kitty modifiers alone", "\x1b[57441;2u\x1b[57442;5u\x1b[57443;3u\x1b[57448;5u",
          {kModifierOnly, kModifierOnly, kModifierOnly, kModifierOnly}},
         {"kitty modifier release ignored", "\x1b[57441;1:3u", {}},
         {"kitty ctrl+pause is break", "\x1b[57362;5u", {kBreak}},
         {"kitty lock and pause keys", "\x1b[57358u\x1b[57360u\x1b[57362u", {kInert, kInert, kInert}},
         {"kitty keypad", "\x1b[57400;129u\x1b[57400u\x1b[57414u", {ch('1'), ext(79), ch(13)}},
+        // foot reports no Num Lock state, only the text the key types.
+        {"kitty keypad with its text", "\x1b[57406;1:1;55u\x1b[57409;1:1;46u\x1b[57404;1:1;53u",
+         {ch('7'), ch('.'), ch('5')}},
 
         // Replies: never keys, never text.
         {"kitty flags reply", "\x1b[?15u", {}},
@@ -232,6 +239,36 @@ TEST(KeyDecoder, BackToBackRowsKeepTheirKeys) {
     decoder.feed(stream, keys);
     EXPECT_FALSE(decoder.pending());
     EXPECT_EQ(keys, expected);
+}
+
+// The same bytes are different keys from different sources.
+TEST(KeyDecoder, TheSourceTellsWhatSomeBytesMean) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Keys terminal, kitty, stream;
+    };
+    const std::vector<Case> cases = {
+        // kitty's F1 to F4 are st's Delete and the rest of the legacy forms.
+        {"esc [ P", "\x1b[P", {ext(83)}, {ext(59)}, {ext(83)}},
+        {"kitty F1 F3", "\x1b[P\x1b[13~", {ext(83), ext(61)}, {ext(59), ext(61)}, {ext(83), ext(61)}},
+        {"modified F1 everywhere", "\x1b[1;5P", {ext(94)}, {ext(94)}, {ext(94)}},
+        {"line feed", "\n", {ch(13)}, {ch(13)}, {ch(10)}},
+        {"esc before a letter", "\x1b" "a", {ext(30)}, {ext(30)}, {kEsc, ch('a')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [input, expected] :
+             {std::pair{KeyInput::Terminal, c.terminal}, std::pair{KeyInput::KittyTerminal, c.kitty},
+              std::pair{KeyInput::Stream, c.stream}}) {
+            KeyDecoder decoder;
+            decoder.setInput(input);
+            Keys keys;
+            decoder.feed(c.bytes, keys);
+            decoder.flush(keys);
+            EXPECT_EQ(keys, expected) << "source " << static_cast<int>(input);
+        }
+    }
 }
 
 // What waits for the timeout, and what the timeout makes of it.

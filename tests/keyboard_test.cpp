@@ -276,6 +276,30 @@ TEST_F(KeyboardTest, PipeReadBoundaryEndsAPendingEsc) {
     for (int t : pipe.timeouts) EXPECT_EQ(t, -1) << "no timeouts on a pipe";
 }
 
+// The source attached decides how the decoder reads: Esc [ P is F1 only
+// under the kitty protocol (st's Delete otherwise), and a line feed is Enter
+// from a terminal, the byte 10 from a pipe.
+TEST_F(KeyboardTest, TheAttachedSourceChoosesHowBytesAreRead) {
+    const std::string typed = "\x1b[P\n";
+    TypistKeySource legacy;
+    legacy.typeAhead(typed);
+    attachKeySource(&legacy);
+    EXPECT_EQ(pollKey(), bytes({0, 83}));
+    EXPECT_EQ(pollKey(), "\r");
+
+    TypistKeySource kitty;
+    kitty.allKeys = true;
+    kitty.typeAhead(typed);
+    attachKeySource(&kitty);
+    EXPECT_EQ(pollKey(), bytes({0, 59}));
+    EXPECT_EQ(pollKey(), "\r");
+
+    ScriptedKeySource pipe;
+    pipe.push(typed);
+    attachKeySource(&pipe);
+    EXPECT_EQ(readKeys(2), bytes({0, '\n'}));
+}
+
 TEST_F(KeyboardTest, EndOfInputEndsTheProgramWhenAKeyIsNeeded) {
     auto expectEnd = [](auto&& reader, const char* name) {
         try {

@@ -80,6 +80,7 @@ void expectTerminalGivenBack(const VtermSession& session, std::optional<int> cur
     EXPECT_NE(tail.find("\x1b[0m"), std::string::npos);
     EXPECT_NE(tail.find("\x1b[0 q"), std::string::npos);
     EXPECT_NE(tail.find("\x1b[?25h"), std::string::npos);
+    EXPECT_NE(tail.find("\x1b[?1036l"), std::string::npos) << "Alt as Esc given back";
 }
 
 TEST(Console, ShowsTheScreenInItsColoursAndGivesTheTerminalBack) {
@@ -106,6 +107,7 @@ TEST(Console, ShowsTheScreenInItsColoursAndGivesTheTerminalBack) {
     EXPECT_TRUE(rawMode(session));
     EXPECT_FALSE(usesAlternateScreen(session.rawOutput()));
     EXPECT_EQ(session.rawOutput().find("\x1b[>"), std::string::npos) << "keyboard flags pushed without a kitty reply";
+    EXPECT_NE(session.rawOutput().find("\x1b[?1036h"), std::string::npos) << "xterm asked for Alt as Esc";
 
     session.send("x");
     ASSERT_EQ(session.waitExit(), 0);
@@ -170,6 +172,8 @@ TEST(Console, AStoppedJobGivesTheTerminalBackAndRedrawsWhenItGoesOn) {
     EXPECT_TRUE(rawMode(session));
     session.settle();
     EXPECT_NE(session.rawOutput().find("\x1b[2J", before), std::string::npos) << "the screen is drawn anew";
+    EXPECT_NE(session.rawOutput().find("\x1b[?1036h", before), std::string::npos) << "Alt as Esc asked for again";
+    EXPECT_NE(session.rawOutput().rfind("\x1b[?1036l", before), std::string::npos) << "and given back while stopped";
     EXPECT_FALSE(session.waitForText("[stopped]", 10));
     EXPECT_FALSE(session.cursorVisible());
 

@@ -44,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
 
     shuntcalc::KeyDecoder decoder;
-    // The first byte's top bit: keys from a pipe, where Esc is Alt never.
-    decoder.setAltPrefix((data[0] & 0x80) == 0);
+    // The first byte's top bit: keys from a pipe, where Esc is Alt never; the
+    // next bit: from a terminal speaking the kitty protocol.
+    decoder.setInput((data[0] & 0x80) != 0   ? shuntcalc::KeyInput::Stream
+                     : (data[0] & 0x40) != 0 ? shuntcalc::KeyInput::KittyTerminal
+                                             : shuntcalc::KeyInput::Terminal);
     std::vector<shuntcalc::Key> keys;
     keys.reserve(input.size() + 1);  // no key can make the vector allocate while watched
 

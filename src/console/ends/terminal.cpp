@@ -47,6 +47,12 @@ constexpr const char* kKittyPush = "\x1b[>31u";
 constexpr const char* kKittyPop = "\x1b[<u";
 // The kitty flags query, then device attributes, which every terminal answers.
 constexpr const char* kKittyQuery = "\x1b[?u\x1b[c";
+// xterm sends Alt as the 8th bit by default (Alt+0 types "°"); this asks it
+// for Esc before the key instead (metaSendsEscape), and the hand-back sets
+// its default again. Terminals without the mode ignore both, as they ignore
+// any private mode they do not know.
+constexpr const char* kAltEscOn = "\x1b[?1036h";
+constexpr const char* kAltEscOff = "\x1b[?1036l";
 
 // SIGPIPE too: with the output piped into a program that quits early, the
 // keyboard may still be a terminal in raw mode.
@@ -78,6 +84,7 @@ termios gSavedModes{};
 termios gRawModes{};
 volatile sig_atomic_t gRawActive = 0;     // fd 0 is in raw mode and must be given back
 volatile sig_atomic_t gKittyActive = 0;   // keyboard flags were pushed
+volatile sig_atomic_t gAltEscActive = 0;  // Esc-prefixed Alt was asked for
 std::atomic<TtyDisplay*> gScreenTty{nullptr};  // fd 1 is a terminal we drew on
 std::atomic<bool> gRestored{true};        // nothing left to give back
 volatile sig_atomic_t gWakeWriteFd = -1;
@@ -113,6 +120,7 @@ void restoreTerminalSignalSafe() {
         char buf[96];
         std::size_t n = 0;
         if (gKittyActive) n = appendRaw(buf, n, sizeof buf, kKittyPop);
+        if (gAltEscActive) n = appendRaw(buf, n, sizeof buf, kAltEscOff);
         n = appendRaw(buf, n, sizeof buf, "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[");
         char digits[8];
         int len = 0;
@@ -186,6 +194,7 @@ void onStop(int sig) {
     if (wasActive) {
         if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gRawModes);
         if (gKittyActive) writeAllRaw(kOutFd, kKittyPush, std::strlen(kKittyPush));
+        if (gAltEscActive) writeAllRaw(kOutFd, kAltEscOn, std::strlen(kAltEscOn));
         gRestored.store(false);
         markWindowResized();
         wakeKeySource();
@@ -324,6 +333,8 @@ void openTerminal() {
                 writeAllRaw(kOutFd, kKittyPush, std::strlen(kKittyPush));
                 gKittyActive = 1;
             }
+            gAltEscActive = 1;  // first: a signal from here on hands it back
+            writeAllRaw(kOutFd, kAltEscOn, std::strlen(kAltEscOn));
         }
         auto keys = std::make_unique<TtyKeySource>(kInFd, charset, kitty, std::move(typeAhead));
         if (outTty && ::pipe(session.wakePipe) == 0) {
@@ -362,10 +373,14 @@ void closeTerminal() {
     if (session.page) session.page->finish(frame);
 
     if (!gRestored.exchange(true)) {
-        if (session.tty) writeString((gKittyActive ? std::string(kKittyPop) : std::string()) + session.tty->restoreBytes());
+        if (session.tty) {
+            writeString(std::string(gKittyActive ? kKittyPop : "") + (gAltEscActive ? kAltEscOff : "") +
+                        session.tty->restoreBytes());
+        }
         if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gSavedModes);
     }
     gKittyActive = 0;
+    gAltEscActive = 0;
     gRawActive = 0;
 
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &session.oldFatal[i], nullptr);

@@ -87,11 +87,15 @@ Key characterOf(char32_t c) {
     return characterKey(*byte);
 }
 
-// A control byte as the terminal sends it. DEL is what most terminals send
-// for Backspace; the byte 0 comes from Ctrl+2 (Ctrl+@, Ctrl+Space).
-Key controlKey(unsigned char b) {
+// A control byte as it comes. DEL is what most terminals send for
+// Backspace; the byte 0 comes from Ctrl+2 (Ctrl+@, Ctrl+Space). A terminal
+// keyboard sends a line feed for Enter (alacritty's keypad Enter) or Ctrl+J,
+// which shells also take as Enter; the terminals that tell Ctrl+Enter apart
+// report it as a sequence of its own. In a pipe the byte 10 is Ctrl+Enter.
+Key controlKey(unsigned char b, bool fromTerminal) {
     if (b == 0) return extendedKey(detail::kCtrlAtScan);
     if (b == 0x7F) return characterKey(8);
+    if (b == '\n' && fromTerminal) return characterKey(13);
     return characterKey(b);
 }
 
@@ -196,7 +200,18 @@ Modifiers modifiersOf(const Parameters& p) { return detail::modifiersFromParamet
 // kitty's event type in field 1: 1 press, 2 repeat, 3 release.
 bool isRelease(const Parameters& p) { return p.get(1, 1, 1) == 3; }
 
+// The typed text of a kitty report (field `field` of `text`, one code point
+// per sub-parameter), if it carries any.
+bool emitText(const Parameters* text, int field, std::vector<Key>& out) {
+    if (text == nullptr || text->get(field, 0, -1) < 0) return false;
+    for (int sub = 0; text->get(field, sub, -1) >= 0; ++sub)
+        out.push_back(characterOf(static_cast<char32_t>(text->get(field, sub, 0))));
+    return true;
+}
+
 // The keypad with Num Lock off works the cursor pad: KP_0 Insert, KP_1 End ...
+// A report with a Num Lock state says which; one without (foot) says it by
+// the text it carries, which is handled before this.
 void emitKittyKeypad(char32_t code, Modifiers mods, std::vector<Key>& out) {
     namespace kitty = detail::kitty;
     constexpr std::array<std::optional<PadKey>, 10> digitPad{
@@ -241,7 +256,11 @@ void emitNumberedKey(char32_t code, int shifted, int base, Modifiers mods, const
     namespace kitty = detail::kitty;
     if (code >= kitty::kLeftShift && code <= kitty::kIsoLevel5Shift) return out.push_back(kModifierOnlyKey);
     if (code == kitty::kPause) return out.push_back(mods.ctrl ? kBreakKey : kInertKey);
-    if (code >= kitty::kKeypad0 && code <= kitty::kKeypadBegin) return emitKittyKeypad(code, mods, out);
+    if (code >= kitty::kKeypad0 && code <= kitty::kKeypadBegin) {
+        // A keypad key that types something is that character.
+        if (!mods.alt && !mods.ctrl && emitText(text, textField, out)) return;
+        return emitKittyKeypad(code, mods, out);
+    }
     if (code >= kitty::kPrivateFirst && code <= kitty::kPrivateLast) return out.push_back(kInertKey);
 
     switch (code) {
@@ -267,11 +286,7 @@ void emitNumberedKey(char32_t code, int shifted, int base, Modifiers mods, const
         const char32_t key = base >= 0 ? static_cast<char32_t>(base) : code;
         return out.push_back(mods.alt ? altKeyOf(key) : ctrlKeyOf(key));
     }
-    if (text != nullptr && text->get(textField, 0, -1) >= 0) {
-        for (int sub = 0; text->get(textField, sub, -1) >= 0; ++sub)
-            out.push_back(characterOf(static_cast<char32_t>(text->get(textField, sub, 0))));
-        return;
-    }
+    if (emitText(text, textField, out)) return;
     char32_t typed = code;
     if (mods.shift && shifted >= 0) {
         typed = static_cast<char32_t>(shifted);
@@ -325,8 +340,28 @@ void emitLetterKey(unsigned char final, Modifiers mods, std::vector<Key>& out) {
     }
 }
 
-// A complete CSI sequence: `params` between "[" and the final byte.
-void emitCsi(std::string_view params, unsigned char final, bool alt, std::vector<Key>& out) {
+// st sends three editing keys as the control functions a program would send
+// to a terminal for them: Insert as "insert mode on", Delete as "delete
+// character", Ctrl+End as "erase to the end of the screen".
+struct EditingFunction {
+    std::string_view params;
+    unsigned char final;
+    PadKey key;
+    bool ctrl;
+};
+constexpr std::array<EditingFunction, 3> kEditingFunctions{{
+    {"4", 'h', PadKey::Insert, false},
+    {"", 'P', PadKey::Delete, false},
+    {"", 'J', PadKey::End, true},
+}};
+
+// A complete CSI sequence: `params` between "[" and the final byte. Under
+// the kitty protocol F1 to F4 are Esc [ P to S, and Esc [ P is no Delete.
+void emitCsi(std::string_view params, unsigned char final, bool alt, bool kittyProtocol, std::vector<Key>& out) {
+    for (const EditingFunction& f : kEditingFunctions) {
+        if (kittyProtocol || f.final != final || f.params != params) continue;
+        return out.push_back(padKey(f.key, {.alt = alt, .ctrl = f.ctrl}));
+    }
     const Parameters p(params);
     // A private marker means a reply or report (kitty flags "?1u", device
     // attributes "?62;22c", mouse "<0;1;1M"), never a key.
@@ -375,6 +410,16 @@ void emitSs3(std::string_view params, unsigned char final, bool alt, std::vector
     if (final >= 'a' && final <= 'd') {
         mods.ctrl = true;
         return emitLetterKey(static_cast<unsigned char>(final - 'a' + 'A'), mods, out);
+    }
+    // The application keypad. st sends the keypad's arrows (2, 4, 6 and 8
+    // with Num Lock off) as Esc O r, t, v and x, and its digits as digits
+    // with Num Lock on; the other codes are the keypad's characters.
+    switch (final) {
+        case 'r': return out.push_back(padKey(PadKey::Down, mods));
+        case 't': return out.push_back(padKey(PadKey::Left, mods));
+        case 'v': return out.push_back(padKey(PadKey::Right, mods));
+        case 'x': return out.push_back(padKey(PadKey::Up, mods));
+        default: break;
     }
     if (final >= 'j' && final <= 'y') {
         constexpr char keypad[] = "*+,-./0123456789";
@@ -433,7 +478,7 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
         case State::Ground:
             if (b == 0x1B) return moveTo(State::Escape);
             if (b < 0x20 || b == 0x7F) {
-                out.push_back(controlKey(b));
+                out.push_back(controlKey(b, input_ != KeyInput::Stream));
             } else if (b < 0x80) {
                 out.push_back(characterKey(b));
             } else if (utf8Length(b) > 1) {
@@ -442,7 +487,7 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
             return true;  // a byte that starts no character is dropped
 
         case State::Escape:
-            if (!altPrefix_ && b != '[' && b != 'O') {
+            if (input_ == KeyInput::Stream && b != '[' && b != 'O') {
                 out.push_back(kEscKey);
                 toGround();
                 return false;
@@ -503,7 +548,7 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
             if (isParameterByte(b)) return moveTo(State::CsiParams);
             if (isIntermediateByte(b)) return moveTo(State::CsiIntermediates);
             if (isFinalByte(b)) {
-                emitCsi({}, b, altPrefix, out);
+                emitCsi({}, b, altPrefix, input_ == KeyInput::KittyTerminal, out);
                 toGround();
                 return true;
             }
@@ -536,7 +581,7 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
             if (isIntermediateByte(b)) return moveTo(State::CsiIntermediates);
             if (isFinalByte(b)) {
                 // No key sequence has intermediates: those are replies we did not ask for.
-                if (inParams) emitCsi(params, b, altPrefix, out);
+                if (inParams) emitCsi(params, b, altPrefix, input_ == KeyInput::KittyTerminal, out);
                 toGround();
                 return true;
             }

@@ -14,6 +14,14 @@
 
 namespace shuntcalc {
 
+// Where the bytes come from. A few byte strings mean different keys to
+// different sources, and only the source tells which.
+enum class KeyInput : unsigned char {
+    Terminal,       // a terminal keyboard in the legacy encoding (the default)
+    KittyTerminal,  // a terminal reporting keys by the kitty keyboard protocol
+    Stream,         // a pipe or a file
+};
+
 class KeyDecoder {
 public:
     // Decodes as far as the bytes allow and appends the complete keys.
@@ -24,10 +32,12 @@ public:
     // ended): resolve what is pending (a lone Esc becomes the Esc key; a
     // partial sequence is dropped).
     void flush(std::vector<Key>& out);
-    // Whether Esc before a key means Alt with that key, as terminals send it
-    // (the default). Keys from a pipe or file turn it off: there Esc starts a
-    // sequence only before [ or O, and is the Esc key before anything else.
-    void setAltPrefix(bool on) { altPrefix_ = on; }
+    // From a terminal, Esc before a key means Alt with that key, and a line
+    // feed is Enter (alacritty's keypad Enter, Ctrl+J). From a pipe or file,
+    // Esc starts a sequence only before [ or O and is the Esc key before
+    // anything else, and a line feed is the byte 10 (Ctrl+Enter). Under the
+    // kitty protocol Esc [ P is F1; elsewhere it is st's Delete.
+    void setInput(KeyInput input) { input_ = input; }
 
 private:
     enum class State : unsigned char;  // the decoder's states, defined with it
@@ -37,7 +47,7 @@ private:
 
     State state_{};       // ground: between keys
     std::string buffer_;  // the bytes of the incomplete sequence
-    bool altPrefix_ = true;
+    KeyInput input_ = KeyInput::Terminal;
 };
 
 }  // namespace shuntcalc

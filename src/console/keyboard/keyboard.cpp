@@ -251,7 +251,11 @@ void attachKeySource(KeySource* source) {
     kb.escDelayMs = escDelayFromEnvironment();
     // A script has no timing to tell Alt+x from Esc and x, and its writer
     // means the Esc key; sequences such as cursor keys still decode.
-    kb.decoder.setAltPrefix(source == nullptr || source->live());
+    if (source != nullptr && !source->live()) {
+        kb.decoder.setInput(KeyInput::Stream);
+    } else if (source != nullptr && source->reportsAllKeys()) {
+        kb.decoder.setInput(KeyInput::KittyTerminal);
+    }
 }
 
 KeySource* attachedKeySource() { return kb.source; }
