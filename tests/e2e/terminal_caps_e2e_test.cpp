@@ -99,6 +99,45 @@ TEST_F(TerminalCapsE2E, WithoutBceEveryBlankCellIsBlue) {
     }
 }
 
+// A private GNU screen: its own socket directory and settings, and the
+// session ended and the directory removed whatever the test's outcome
+// (killing the front end alone would leave the session running detached).
+struct ScreenSession {
+    ScreenSession() {
+        std::filesystem::create_directories(dir);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+        std::ofstream(dir / "screenrc") << "startup_message off\n";
+    }
+    ~ScreenSession() {
+        const std::string quit = "SCREENDIR='" + dir.string() + "' screen -S shuntcalc-test -X quit > /dev/null 2>&1";
+        [[maybe_unused]] int ignored = std::system(quit.c_str());
+        std::filesystem::remove_all(dir);
+    }
+    // The shell command that starts the program inside it.
+    std::string command(const std::string& program) const {
+        return "SCREENDIR='" + dir.string() + "' exec screen -q -c '" + (dir / "screenrc").string() +
+               "' -S shuntcalc-test '" + program + "'";
+    }
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("shuntcalc-screen-" + std::to_string(::getpid()));
+};
+
+TEST_F(TerminalCapsE2E, InsideGnuScreenEveryBlankCellIsBlue) {
+    // The terminal where the fault was seen: GNU screen with its default
+    // settings (no bce, TERM=screen inside), shown in the emulator.
+    if (std::system("command -v screen > /dev/null 2>&1") != 0) GTEST_SKIP() << "GNU screen is not installed";
+    ScreenSession screen;
+    session = std::make_unique<VtermSession>(std::vector<std::string>{"/bin/sh", "-c", screen.command(kShuntcalc)},
+                                             25, 80, std::vector<std::string>{"SHUNTCALC_ESC_DELAY=20"});
+    ASSERT_TRUE(session->waitForText("Ом = ")) << dump();
+    reachResults();
+    expectEveryCellBlue("results in GNU screen");
+    changeTheCurrent();
+    expectEveryCellBlue("results after a change, in GNU screen");
+    session->send("\x1b");
+    EXPECT_EQ(session->waitExit(), 0);
+}
+
 TEST_F(TerminalCapsE2E, WithBceBlankRunsAreErased) {
     if (!terminfoAvailable()) GTEST_SKIP() << "built without libtinfo: bce is never assumed";
     start({"TERM=xterm-256color"}, true);
