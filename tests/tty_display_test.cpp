@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 
 #if SHUNTCALC_HAVE_VTERM
 #include <vterm.h>
+
+#include "support/vterm_input.h"
 #endif
 
 namespace shuntcalc {
@@ -145,11 +148,13 @@ TEST_F(Presenter, TheBellIsOneBelByte) {
 
 #if SHUNTCALC_HAVE_VTERM
 
-// A terminal emulator that is fed what the presenter wrote.
+// A terminal emulator that is fed what the presenter wrote; with
+// `erasesInColour` false, one without bce.
 class Emulator {
 public:
-    Emulator(int rows, int cols) : rows_(rows), cols_(cols) {
+    Emulator(int rows, int cols, bool erasesInColour = true) : rows_(rows), cols_(cols) {
         vt_ = vterm_new(rows, cols);
+        input_.emplace(vt_, erasesInColour);
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         callbacks_.settermprop = &Emulator::setTermProp;
@@ -161,7 +166,7 @@ public:
     Emulator& operator=(const Emulator&) = delete;
 
     void feed(const std::string& bytes) {
-        vterm_input_write(vt_, bytes.data(), bytes.size());
+        input_->write(bytes);
         vterm_screen_flush_damage(screen_);
     }
     void resize(int rows, int cols) {
@@ -205,6 +210,7 @@ private:
     }
     int rows_, cols_;
     VTerm* vt_;
+    std::optional<testing::VtermInput> input_;
     VTermScreen* screen_;
     VTermScreenCallbacks callbacks_{};
 };
@@ -218,10 +224,33 @@ int indexOf(const VTermColor& colour, int fallback) {
     return colour.indexed.idx;
 }
 
+// The PC text-mode colours 0..15 as the CGA/VGA hardware shows them.
+constexpr int kPcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+int rgbOf(const VTermColor& colour) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour) || !VTERM_COLOR_IS_RGB(&colour))
+        return -1;
+    return (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
+}
+
+// A colour as the emulator got it: a palette index for the 16 colours, a
+// 0xRRGGBB value for 24-bit ones; -1 for the default or the other kind.
+int shownColour(const VTermColor& colour, ColourDepth depth) {
+    return depth == ColourDepth::Rgb24 ? rgbOf(colour) : indexOf(colour, -1);
+}
+int wantedForeground(std::uint8_t attr, ColourDepth depth) {
+    return depth == ColourDepth::Rgb24 ? kPcRgb[attr & 15] : terminalForeground(attr);
+}
+int wantedBackground(std::uint8_t attr, ColourDepth depth) {
+    return depth == ColourDepth::Rgb24 ? kPcRgb[(attr >> 4) & 7] : terminalBackground(attr);
+}
+
 // Every cell of rows 1..rows as the emulator shows it against the frame: the
 // glyph, and the colours (only the background for blanks, whose foreground
 // nobody sees).
-void expectShows(const Emulator& emulator, const Frame& frame, int rows, const std::string& context) {
+void expectShows(const Emulator& emulator, const Frame& frame, int rows, const std::string& context,
+                 ColourDepth depth = ColourDepth::Palette16) {
     int mismatches = 0;
     for (int row = 1; row <= rows && mismatches < 5; ++row) {
         for (int col = 1; col <= kCols && mismatches < 5; ++col) {
@@ -230,14 +259,15 @@ void expectShows(const Emulator& emulator, const Frame& frame, int rows, const s
             const bool blank = want.ch == 0 || want.ch == ' ';
             const char32_t glyph = cp866ToUnicode(want.ch);
             const bool glyphOk = blank ? (got.chars[0] == 0 || got.chars[0] == ' ') : got.chars[0] == glyph;
-            const bool bgOk = indexOf(got.bg, -1) == terminalBackground(want.attr);
-            const bool fgOk = blank || indexOf(got.fg, -1) == terminalForeground(want.attr);
+            const bool bgOk = shownColour(got.bg, depth) == wantedBackground(want.attr, depth);
+            const bool fgOk = blank || shownColour(got.fg, depth) == wantedForeground(want.attr, depth);
             const bool blinkOk = blank || (got.attrs.blink != 0) == ((want.attr & 0x80) != 0);
             if (glyphOk && bgOk && fgOk && blinkOk) continue;
             ++mismatches;
             ADD_FAILURE() << context << ": row " << row << " col " << col << " byte " << int(want.ch) << " attr "
-                          << int(want.attr) << " shows U+" << std::hex << got.chars[0] << " fg " << std::dec
-                          << indexOf(got.fg, -1) << " bg " << indexOf(got.bg, -1) << " blink " << got.attrs.blink;
+                          << int(want.attr) << " shows U+" << std::hex << got.chars[0] << " fg "
+                          << shownColour(got.fg, depth) << " bg " << shownColour(got.bg, depth) << std::dec
+                          << " blink " << got.attrs.blink;
         }
     }
 }
@@ -285,71 +315,164 @@ TEST_F(Presenter, ColoursReachTheTerminalAsItsOwnNumbers) {
     }
 }
 
+// The terminals a presenter may be told it draws on.
+struct Variant {
+    const char* name;
+    TerminalCaps caps;
+};
+constexpr Variant kVariants[] = {
+    {"bce, 16 colours", {true, ColourDepth::Palette16}},
+    {"no bce, 16 colours", {false, ColourDepth::Palette16}},
+    {"bce, 24-bit colours", {true, ColourDepth::Rgb24}},
+    {"no bce, 24-bit colours", {false, ColourDepth::Rgb24}},
+};
+
 TEST_F(Presenter, AfterEveryPresentTheTerminalShowsTheFrame) {
     // Random edits of every kind: text runs in any attribute with any byte
     // (control codes, 255 and 0 included), blank runs, scattered cells, a
     // scrolled window, a new colour everywhere, and the cursor anywhere,
-    // column 81 included.
-    std::mt19937 random(866);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    Emulator emulator(kRows, kCols);
-    Frame frame = blueFrame();
-    for (int step = 0; step < 300; ++step) {
-        const Frame before = frame;
-        switch (pick(0, 9)) {
-            case 0: {  // the window scrolls up one row
-                for (int row = 0; row + 1 < kWindowRows; ++row) frame.cells[static_cast<std::size_t>(row)] = frame.cells[static_cast<std::size_t>(row + 1)];
-                for (Cell& cell : frame.cells[kWindowRows - 1]) cell = {' ', 0x1E};
-                break;
+    // column 81 included. Each kind of terminal gets the same edits, in an
+    // emulator that erases in colour only when the presenter was told so.
+    for (const Variant& variant : kVariants) {
+        display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", variant.caps);
+        std::mt19937 random(866);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        Emulator emulator(kRows, kCols, variant.caps.erasesInColour);
+        Frame frame = blueFrame();
+        for (int step = 0; step < 300; ++step) {
+            const Frame before = frame;
+            switch (pick(0, 9)) {
+                case 0: {  // the window scrolls up one row
+                    for (int row = 0; row + 1 < kWindowRows; ++row) frame.cells[static_cast<std::size_t>(row)] = frame.cells[static_cast<std::size_t>(row + 1)];
+                    for (Cell& cell : frame.cells[kWindowRows - 1]) cell = {' ', 0x1E};
+                    break;
+                }
+                case 1: {  // cleared in a new colour
+                    const auto attr = static_cast<std::uint8_t>(pick(0, 255));
+                    for (auto& row : frame.cells)
+                        for (Cell& cell : row) cell = {' ', attr};
+                    break;
+                }
+                case 2:
+                    break;  // nothing changes
+                case 3: {  // a few cells apart on one row, as when a number's digits change
+                    const int row = pick(1, kRows);
+                    for (int col = pick(1, 10); col <= kCols; col += pick(2, 6))
+                        frame.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = {
+                            static_cast<std::uint8_t>(pick(0x21, 0xFE)), 0x1E};
+                    break;
+                }
+                default: {
+                    const int row = pick(1, kRows);
+                    const int col = pick(1, kCols);
+                    const int length = pick(1, 100);
+                    const auto attr = static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, 255) : 0x1E);
+                    const bool blanks = pick(0, 4) == 0;
+                    for (int i = 0; i < length && col + i <= kCols; ++i)
+                        frame.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col + i - 1)] = {
+                            static_cast<std::uint8_t>(blanks ? ' ' : pick(0, 255)), attr};
+                }
             }
-            case 1: {  // cleared in a new colour
-                const auto attr = static_cast<std::uint8_t>(pick(0, 255));
-                for (auto& row : frame.cells)
-                    for (Cell& cell : row) cell = {' ', attr};
-                break;
+            if (pick(0, 2) == 0) {
+                frame.cursorVisible = pick(0, 1) == 1;
+                frame.cursorRow = pick(1, kRows);
+                frame.cursorCol = pick(1, kCols + 1);
+                frame.cursorShape = pick(0, 1) == 0 ? CursorShape::Underline : CursorShape::HalfBlock;
             }
-            case 2:
-                break;  // nothing changes
-            case 3: {  // a few cells apart on one row, as when a number's digits change
-                const int row = pick(1, kRows);
-                for (int col = pick(1, 10); col <= kCols; col += pick(2, 6))
-                    frame.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = {
-                        static_cast<std::uint8_t>(pick(0x21, 0xFE)), 0x1E};
-                break;
-            }
-            default: {
-                const int row = pick(1, kRows);
-                const int col = pick(1, kCols);
-                const int length = pick(1, 100);
-                const auto attr = static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, 255) : 0x1E);
-                const bool blanks = pick(0, 4) == 0;
-                for (int i = 0; i < length && col + i <= kCols; ++i)
-                    frame.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col + i - 1)] = {
-                        static_cast<std::uint8_t>(blanks ? ' ' : pick(0, 255)), attr};
-            }
-        }
-        if (pick(0, 2) == 0) {
-            frame.cursorVisible = pick(0, 1) == 1;
-            frame.cursorRow = pick(1, kRows);
-            frame.cursorCol = pick(1, kCols + 1);
-            frame.cursorShape = pick(0, 1) == 0 ? CursorShape::Underline : CursorShape::HalfBlock;
-        }
 
-        display_->present(frame);
-        const auto sent = writes();
-        const std::string context = "step " + std::to_string(step);
-        ASSERT_LE(sent.size(), 1u) << context;
-        if (frame == before) {
-            EXPECT_TRUE(sent.empty()) << context << ": nothing changed, nothing is sent";
+            display_->present(frame);
+            const auto sent = writes();
+            const std::string context = std::string(variant.name) + ", step " + std::to_string(step);
+            ASSERT_LE(sent.size(), 1u) << context;
+            if (frame == before) {
+                EXPECT_TRUE(sent.empty()) << context << ": nothing changed, nothing is sent";
+            }
+            for (const std::string& w : sent) {
+                EXPECT_TRUE(onlyPrintableOrEscape(w)) << context;
+                emulator.feed(w);
+            }
+            expectShows(emulator, frame, kRows, context, variant.caps.colours);
+            expectCursor(emulator, frame, context);
+            if (HasFailure()) return;
         }
-        for (const std::string& w : sent) {
-            EXPECT_TRUE(onlyPrintableOrEscape(w)) << context;
+    }
+}
+
+TEST_F(Presenter, TheFirstResultsScreenIsShownOnEveryTerminalAndCheaplyWithBce) {
+    // ncurses needs 1,287 bytes for this change of screen; the presenter
+    // stays below that where the terminal erases in colour.
+    constexpr std::size_t kBudgetWithBce = 1250;
+    const testing::StartupTransition frames = testing::startupTransition();
+    for (const Variant& variant : kVariants) {
+        display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", variant.caps);
+        Emulator emulator(kRows, kCols, variant.caps.erasesInColour);
+        display_->present(blueFrame());
+        display_->present(frames.startup);
+        for (const std::string& w : writes()) emulator.feed(w);
+        expectShows(emulator, frames.startup, kRows, std::string(variant.name) + ", start-up", variant.caps.colours);
+
+        display_->present(frames.results);
+        std::size_t bytes = 0;
+        for (const std::string& w : writes()) {
+            bytes += w.size();
             emulator.feed(w);
         }
-        expectShows(emulator, frame, kRows, context);
-        expectCursor(emulator, frame, context);
-        if (HasFailure()) return;
+        expectShows(emulator, frames.results, kRows, std::string(variant.name) + ", results", variant.caps.colours);
+        if (variant.caps.erasesInColour && variant.caps.colours == ColourDepth::Palette16) {
+            EXPECT_LE(bytes, kBudgetWithBce) << variant.name;
+        }
     }
+}
+
+TEST_F(Presenter, ADigitTypedAtTheEndOfTheLineIsOneByteOnEveryTerminal) {
+    for (const Variant& variant : kVariants) {
+        display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", variant.caps);
+        Frame frame = resultsFrame();
+        bytesOf(frame);
+        for (int typed = 1; typed <= 3; ++typed) {
+            frame.cells[10][static_cast<std::size_t>(30 + typed)] = {'5', 0x1E};
+            frame.cursorCol = 32 + typed;
+            display_->present(frame);
+            EXPECT_EQ(writes(), std::vector<std::string>{"5"}) << variant.name << ", digit " << typed;
+        }
+    }
+}
+
+TEST_F(Presenter, TwentyFourBitColoursAreThePcPalette) {
+    // Every foreground on every background, blinking ones too.
+    Frame frame = blueFrame();
+    for (int attr = 0; attr < 256; ++attr)
+        frame.cells[static_cast<std::size_t>(attr / kCols)][static_cast<std::size_t>(attr % kCols)] = {
+            '#', static_cast<std::uint8_t>(attr)};
+    display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", TerminalCaps{true, ColourDepth::Rgb24});
+    display_->present(frame);
+    Emulator emulator(kRows, kCols);
+    for (const std::string& w : writes()) emulator.feed(w);
+    expectShows(emulator, frame, kRows, "24-bit colours", ColourDepth::Rgb24);
+
+    // The working colours as designed: yellow on blue, and the menu's light
+    // magenta and light cyan.
+    EXPECT_EQ(rgbOf(emulator.cell(1, 0x1E + 1).fg), 0xFFFF55);
+    EXPECT_EQ(rgbOf(emulator.cell(1, 0x1E + 1).bg), 0x0000AA);
+    EXPECT_EQ(rgbOf(emulator.cell(1, 0x1D + 1).fg), 0xFF55FF);
+    EXPECT_EQ(rgbOf(emulator.cell(1, 0x1B + 1).fg), 0x55FFFF);
+}
+
+TEST(EmulatorWithoutBce, ErasedCellsTakeTheDefaultBackground) {
+    // The test terminal itself: erases blank in the default background, text
+    // keeps the one set, also when a sequence comes in two writes.
+    Emulator emulator(kRows, kCols, false);
+    emulator.feed("\x1b[44m\x1b[2J\x1b[Hab\x1b[3X\x1b[5;10H\x1b[");
+    emulator.feed("K\x1b[6;1Hc");
+    EXPECT_EQ(indexOf(emulator.cell(1, 1).bg, -1), 4) << "text in blue";
+    EXPECT_EQ(indexOf(emulator.cell(1, 3).bg, -1), -1) << "erased characters";
+    EXPECT_EQ(indexOf(emulator.cell(3, 1).bg, -1), -1) << "the cleared screen";
+    EXPECT_EQ(indexOf(emulator.cell(5, 10).bg, -1), -1) << "the erased end of a line";
+    EXPECT_EQ(indexOf(emulator.cell(6, 1).bg, -1), 4) << "text after the erases, in blue again";
+
+    Emulator withBce(kRows, kCols, true);
+    withBce.feed("\x1b[44m\x1b[2J");
+    EXPECT_EQ(indexOf(withBce.cell(3, 1).bg, -1), 4);
 }
 
 // The presenter on a real pseudo-terminal, for the window size.

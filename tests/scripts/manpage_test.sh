@@ -33,7 +33,7 @@ grep -q "shuntcalc $version" "$scratch/plain.txt" || fail "the page footer lacks
 for section in NAME SYNOPSIS DESCRIPTION KEYS ENVIRONMENT 'EXIT STATUS' EXAMPLES; do
     grep -qx "$section" "$scratch/plain.txt" || fail "the page has no section $section"
 done
-for word in rh ih th dh hh wh ro cu al st ni pr '\*\*' SHUNTCALC_ESC_DELAY KOI8-R CP866 ISO-8859-5; do
+for word in rh ih th dh hh wh ro cu al st ni pr '\*\*' SHUNTCALC_ESC_DELAY SHUNTCALC_COLORS COLORTERM KOI8-R CP866 ISO-8859-5; do
     grep -qw -- "$word" "$scratch/plain.txt" || fail "the page never mentions $word"
 done
 

@@ -1,13 +1,21 @@
 #pragma once
-// Frames for presenter tests and benchmarks: a blue screen, and one shaped
-// like the results screen with the edit menu and a prompt below it.
+// Frames for presenter tests and benchmarks: a blue screen, one shaped like
+// the results screen with the edit menu and a prompt below it, and the
+// program's own start-up dialog and first results screen.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "console/keyboard/keyboard.h"
 #include "console/screen/cp866.h"
+#include "console/screen/display.h"
 #include "console/screen/frame.h"
+#include "console/screen/screen.h"
+#include "control/fault_exit.h"
+#include "control/params.h"
+#include "control/program.h"
+#include "support/typist_key_source.h"
 
 namespace shuntcalc::testing {
 
@@ -38,6 +46,45 @@ inline Frame resultsFrame() {
     frame.cursorCol = 32;
     frame.cursorVisible = true;
     return frame;
+}
+
+// The first change of screen a user sees: the start-up dialog with every
+// answer given (0.001 ohm, 10 A, 50 degrees, round wire, copper), then the
+// results with the edit menu below them, both as the program draws them.
+struct StartupTransition {
+    Frame startup;
+    Frame results;
+};
+
+inline StartupTransition startupTransition() {
+    struct LastFrame : Display {
+        void present(const Frame& frame) override { last = frame; }
+        void aboutToClear(const Frame&) override {}
+        void bell() override {}
+        bool isTerminal() const override { return true; }
+        Frame last;
+    } display;
+    TypistKeySource keys;
+    keys.typeAhead("0.001\r10\r50\r0\rcu");
+    keys.typeLater("\x1b");  // at the menu, once it is drawn and waits
+
+    params = ParamSet{};
+    resetConsole();
+    resetKeyboard();
+    resetFaultExit();
+    attachDisplay(&display);
+    attachKeySource(&keys);
+    StartupTransition transition;
+    startUp();
+    transition.startup = currentFrame();
+    mainLoop();
+    transition.results = display.last;  // presented before the wait for a code
+    attachKeySource(nullptr);
+    attachDisplay(nullptr);
+    resetKeyboard();
+    resetConsole();
+    resetFaultExit();
+    return transition;
 }
 
 }  // namespace shuntcalc::testing

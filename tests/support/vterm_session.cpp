@@ -6,6 +6,8 @@
 
 #include "support/vterm_session.h"
 
+#include "support/vterm_input.h"
+
 #include "console/screen/cp866.h"
 
 #include <fcntl.h>
@@ -44,13 +46,17 @@ int pcColour(int ansiIndex) {
 std::string varName(const std::string& assignment) { return assignment.substr(0, assignment.find('=')); }
 
 // The child's environment: ours without locale and terminal settings, then a
-// predictable UTF-8 locale and an xterm-like TERM, then the test's own values.
+// predictable UTF-8 locale and an xterm-like TERM, then the test's own values
+// (a bare name removes the variable).
 std::vector<std::string> childEnvironment(const std::vector<std::string>& overrides) {
     std::vector<std::string> env;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         std::string assignment = *entry;
         std::string name = varName(assignment);
         if (name == "LANG" || name == "LANGUAGE" || name == "TERM" || name.rfind("LC_", 0) == 0) continue;
+        // The terminal the tests run in may announce 24-bit colours; the
+        // emulator here is told explicitly when it should.
+        if (name == "COLORTERM" || name == "SHUNTCALC_COLORS") continue;
         env.push_back(std::move(assignment));
     }
     std::vector<std::string> wanted = {"LANG=C.UTF-8", "TERM=xterm-256color"};
@@ -58,7 +64,7 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& overri
     for (const std::string& assignment : wanted) {
         std::string name = varName(assignment);
         std::erase_if(env, [&](const std::string& existing) { return varName(existing) == name; });
-        env.push_back(assignment);
+        if (assignment.find('=') != std::string::npos) env.push_back(assignment);
     }
     return env;
 }
@@ -70,6 +76,7 @@ struct VtermSession::Impl {
     int master = -1;
     VTerm* vt = nullptr;
     VTermScreen* screen = nullptr;
+    std::optional<VtermInput> input;
     std::string raw;
     bool cursorVisible = true;
     std::optional<int> exitStatus;
@@ -111,7 +118,7 @@ struct VtermSession::Impl {
             ssize_t n = ::read(master, buf, sizeof buf);
             if (n > 0) {
                 raw.append(buf, static_cast<size_t>(n));
-                vterm_input_write(vt, buf, static_cast<size_t>(n));
+                input->write(std::string_view(buf, static_cast<size_t>(n)));
                 got = true;
                 continue;
             }
@@ -168,11 +175,13 @@ struct VtermSession::Impl {
     }
 };
 
-VtermSession::VtermSession(std::vector<std::string> argv, int rows, int cols, std::vector<std::string> env)
+VtermSession::VtermSession(std::vector<std::string> argv, int rows, int cols, std::vector<std::string> env,
+                           bool erasesInColour)
     : impl_(std::make_unique<Impl>()) {
     if (argv.empty()) throw std::invalid_argument("VtermSession: no program given");
 
     impl_->vt = vterm_new(rows, cols);
+    impl_->input.emplace(impl_->vt, erasesInColour);
     vterm_set_utf8(impl_->vt, 1);
     vterm_output_set_callback(impl_->vt, &Impl::forwardReply, impl_.get());
     impl_->screen = vterm_obtain_screen(impl_->vt);
@@ -268,6 +277,14 @@ CellView VtermSession::cell(int row, int col) const {
     if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.fg)) view.fg = pcColour(cell.fg.indexed.idx);
     if (!VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && VTERM_COLOR_IS_INDEXED(&cell.bg)) view.bg = pcColour(cell.bg.indexed.idx);
     view.blink = cell.attrs.blink != 0;
+    auto rgbOf = [](const VTermColor& colour) {
+        // The default colours are RGB values too, marked as defaults.
+        if (!VTERM_COLOR_IS_RGB(&colour) || VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour))
+            return -1;
+        return (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
+    };
+    view.fgRgb = rgbOf(cell.fg);
+    view.bgRgb = rgbOf(cell.bg);
     return view;
 }
 

@@ -15,14 +15,20 @@ struct CellView {
     int fg = 7;        // PC colour number 0..15 (vterm palette index), default 7
     int bg = 0;        // PC colour number 0..15, default 0
     bool blink = false;
+    int fgRgb = -1;    // 0xRRGGBB when the colour came as a 24-bit value, else -1
+    int bgRgb = -1;
 };
 
 class VtermSession {
 public:
     // Starts argv[0] (a path) with the arguments on a pty of rows x cols.
-    // `env` adds or overrides variables ("NAME=value"); LANG defaults to C.UTF-8.
+    // `env` adds or overrides variables ("NAME=value") or removes them
+    // ("NAME"); LANG defaults to C.UTF-8, TERM to xterm-256color, and
+    // COLORTERM and SHUNTCALC_COLORS are unset.
+    // With `erasesInColour` false the emulator is a terminal without bce:
+    // erased cells take the default background.
     explicit VtermSession(std::vector<std::string> argv, int rows = 25, int cols = 80,
-                          std::vector<std::string> env = {});
+                          std::vector<std::string> env = {}, bool erasesInColour = true);
     ~VtermSession();  // kills the child if it still runs
     VtermSession(const VtermSession&) = delete;
     VtermSession& operator=(const VtermSession&) = delete;

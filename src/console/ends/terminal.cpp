@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -23,6 +24,7 @@
 #include "console/ends/page_display.h"
 #include "console/screen/screen.h"
 #include "console/ends/stream_key_source.h"
+#include "console/ends/terminal_caps.h"
 #include "console/ends/tty_display.h"
 #include "console/ends/tty_key_source.h"
 
@@ -291,6 +293,20 @@ bool askForKittyProtocol(std::string& typeAhead) {
 
 void writeString(const std::string& bytes) { writeAllRaw(kOutFd, bytes.data(), bytes.size()); }
 
+// What the terminal on fd 1 can do, from its terminfo entry and the
+// environment. A terminal that cannot place its cursor ends the program here,
+// before anything is sent to it or changed in it: nothing to give back.
+TerminalCaps learnTerminalCaps() {
+    const char* term = std::getenv("TERM");
+    const std::string_view name = term != nullptr ? term : "";
+    const TerminfoEntry entry = readTerminfo(name);
+    if (!canPositionCursor(name, entry)) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(kNeedsCursorMessage.size()), kNeedsCursorMessage.data());
+        std::exit(1);
+    }
+    return chooseTerminalCaps(entry, std::getenv("COLORTERM"), std::getenv("SHUNTCALC_COLORS"));
+}
+
 }  // namespace
 
 void openTerminal() {
@@ -299,12 +315,15 @@ void openTerminal() {
     const bool outTty = ::isatty(kOutFd) == 1;
     const bool inTty = ::isatty(kInFd) == 1;
 
+    TerminalCaps caps;
+    if (outTty) caps = learnTerminalCaps();
+
     if (outTty) {
         // Before the presenter measures the window: a resize from here on,
         // while the terminal is still being asked about its keyboard, sets
         // the flag that makes the first present measure again.
         installHandler(SIGWINCH, &onWindowChange, SA_RESTART, &session.oldWinch);
-        session.tty = std::make_unique<TtyDisplay>(kOutFd, charset);
+        session.tty = std::make_unique<TtyDisplay>(kOutFd, charset, caps);
         gScreenTty.store(session.tty.get());
     } else {
         session.page = std::make_unique<PageDisplay>(kOutFd, charset);

@@ -32,12 +32,18 @@ bool isBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-void appendForeground(std::string& out, int attr) {
-    int fg = foregroundOf(attr);
-    appendNumber(out, (fg < 8 ? 30 : 90) + ansiColour(fg));
-}
-
-void appendBackground(std::string& out, int attr) { appendNumber(out, 40 + ansiColour(backgroundOf(attr))); }
+// The PC's 16 text-mode colours as the CGA/VGA hardware shows them (brown is
+// the dark yellow with its green halved), for terminals that take 24-bit
+// colours and so need not go through their own palette.
+struct Rgb {
+    int red, green, blue;
+};
+constexpr Rgb kPcColours[16] = {
+    {0, 0, 0},      {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},    {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},   {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},  {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+};
 
 std::string cursorPosition(int row, int col) {
     if (row == 1 && col == 1) return "\x1b[H";
@@ -56,7 +62,8 @@ std::string relativeMove(int count, char direction) {
 
 void markWindowResized() noexcept { gWindowResized.store(true, std::memory_order_relaxed); }
 
-TtyDisplay::TtyDisplay(int fd, std::string_view charsetName) : fd_(fd), charset_(charsetName) {
+TtyDisplay::TtyDisplay(int fd, std::string_view charsetName, TerminalCaps caps)
+    : fd_(fd), caps_(caps), charset_(charsetName) {
     glyphs_ = glyphBytes(charset_);
     measureWindow();
 }
@@ -105,8 +112,14 @@ void TtyDisplay::present(const Frame& frame) {
         out += "\x1b[?25l";
         cursorVisible_ = 0;
     }
-    if (!shownValid_) fullClear(frame, out);
-    drawCells(frame, out);
+    // Without bce the clear leaves the default background: every cell is
+    // written once, blanks included.
+    bool everyCell = false;
+    if (!shownValid_) {
+        fullClear(frame, out);
+        everyCell = !caps_.erasesInColour;
+    }
+    drawCells(frame, everyCell, out);
     placeCursor(frame, out);
     send(out);
 }
@@ -130,7 +143,9 @@ void TtyDisplay::presentNotice(std::string& out) {
 }
 
 void TtyDisplay::fullClear(const Frame& frame, std::string& out) {
-    // Clear in the attribute most cells want: those cells then need no drawing.
+    // Clear in the attribute most cells want: with bce those cells then need
+    // no drawing. (The clear is still needed without bce, for the part of a
+    // larger window that the frame does not cover.)
     std::array<int, 256> counts{};
     int drawRows = std::min(winRows_, kRows);
     for (int r = 0; r < drawRows; ++r)
@@ -169,15 +184,30 @@ void TtyDisplay::setAttribute(std::uint8_t attr, std::string& out) {
     if (termAttr_ < 0) {
         params = "0";
         if (blinks(attr)) add([&] { params += "5"; });
-        add([&] { appendForeground(params, attr); });
-        add([&] { appendBackground(params, attr); });
+        add([&] { appendColour(foregroundOf(attr), false, params); });
+        add([&] { appendColour(backgroundOf(attr), true, params); });
     } else {
         if (blinks(attr) != blinks(termAttr_)) add([&] { params += blinks(attr) ? "5" : "25"; });
-        if (foregroundOf(attr) != foregroundOf(termAttr_)) add([&] { appendForeground(params, attr); });
-        if (backgroundOf(attr) != backgroundOf(termAttr_)) add([&] { appendBackground(params, attr); });
+        if (foregroundOf(attr) != foregroundOf(termAttr_)) add([&] { appendColour(foregroundOf(attr), false, params); });
+        if (backgroundOf(attr) != backgroundOf(termAttr_)) add([&] { appendColour(backgroundOf(attr), true, params); });
     }
     out += "\x1b[" + params + "m";
     termAttr_ = attr;
+}
+
+void TtyDisplay::appendColour(int pc, bool background, std::string& params) const {
+    if (caps_.colours == ColourDepth::Rgb24) {
+        const Rgb& rgb = kPcColours[pc & 15];
+        params += background ? "48;2;" : "38;2;";
+        appendNumber(params, rgb.red);
+        params += ';';
+        appendNumber(params, rgb.green);
+        params += ';';
+        appendNumber(params, rgb.blue);
+        return;
+    }
+    if (background) appendNumber(params, 40 + ansiColour(pc));
+    else appendNumber(params, (pc < 8 ? 30 : 90) + ansiColour(pc));
 }
 
 void TtyDisplay::moveTo(int row, int col, std::string& out) {
@@ -192,14 +222,50 @@ void TtyDisplay::moveTo(int row, int col, std::string& out) {
     termCol_ = col;
 }
 
-void TtyDisplay::drawCells(const Frame& frame, std::string& out) {
+// On a terminal that erases in colour, a run of changed blanks at the
+// cursor as an erase: to the end of the row EL (3 bytes), inside the row ECH
+// and a jump over the erased cells. The cursor stays where it is. Returns how
+// many cells were erased, 0 when spaces are as cheap.
+int TtyDisplay::eraseBlanks(const Frame& frame, int row, int col, std::string& out) {
+    const auto& wantRow = frame.cells[static_cast<std::size_t>(row - 1)];
+    auto& shownRow = shown_.cells[static_cast<std::size_t>(row - 1)];
+    const int background = backgroundOf(wantRow[static_cast<std::size_t>(col - 1)].attr);
+    int runEnd = col;       // the last blank of this background from col on
+    int lastChanged = col;  // the last of them the terminal does not show yet
+    for (int c = col; c <= kCols; ++c) {
+        const Cell& cell = wantRow[static_cast<std::size_t>(c - 1)];
+        if (!isBlank(cell.ch) || backgroundOf(cell.attr) != background) break;
+        runEnd = c;
+        if (!looksSame(cell, shownRow[static_cast<std::size_t>(c - 1)])) lastChanged = c;
+    }
+    // What the spaces would cost: every cell up to the last changed one.
+    const auto spaces = static_cast<std::size_t>(lastChanged - col + 1);
+    std::string erase;
+    int erased = 0;
+    if (runEnd == kCols) {
+        // Beyond column 80 of a wider window lie blanks outside the frame:
+        // erasing them too does no harm.
+        erase = "\x1b[K";
+        erased = kCols - col + 1;
+        if (spaces <= erase.size()) return 0;
+    } else {
+        erased = lastChanged - col + 1;
+        erase = "\x1b[" + std::to_string(erased) + "X";
+        if (spaces <= erase.size() + relativeMove(erased, 'C').size()) return 0;
+    }
+    out += erase;
+    for (int c = col; c < col + erased; ++c) shownRow[static_cast<std::size_t>(c - 1)] = wantRow[static_cast<std::size_t>(c - 1)];
+    return erased;
+}
+
+void TtyDisplay::drawCells(const Frame& frame, bool everyCell, std::string& out) {
     int drawRows = std::min(winRows_, kRows);
     for (int r = 1; r <= drawRows; ++r) {
         const auto& wantRow = frame.cells[static_cast<std::size_t>(r - 1)];
         auto& shownRow = shown_.cells[static_cast<std::size_t>(r - 1)];
         for (int c = 1; c <= kCols; ++c) {
             const Cell& want = wantRow[static_cast<std::size_t>(c - 1)];
-            if (looksSame(want, shownRow[static_cast<std::size_t>(c - 1)])) continue;
+            if (!everyCell && looksSame(want, shownRow[static_cast<std::size_t>(c - 1)])) continue;
 
             // A short gap of unchanged cells in the current colours is cheaper
             // to write again than to jump over.
@@ -220,6 +286,13 @@ void TtyDisplay::drawCells(const Frame& frame, std::string& out) {
             }
             if (!bridged) moveTo(r, c, out);
             if (!attributeFits(want)) setAttribute(want.attr, out);
+
+            if (caps_.erasesInColour && isBlank(want.ch)) {
+                if (int erased = eraseBlanks(frame, r, c, out); erased > 0) {
+                    c += erased - 1;
+                    continue;
+                }
+            }
 
             // The terminal's very last cell: with auto-wrap on, some terminals
             // scroll as soon as it is written.

@@ -2,7 +2,8 @@
 // The program's screen on a real terminal. Every present compares the frame
 // with what the terminal already shows and sends only the difference, in one
 // write: cursor moves only where a run of changed cells breaks, colour
-// changes only where the attribute changes.
+// changes only where the attribute changes, and on a terminal that erases in
+// colour, runs of blanks as erases.
 
 #include <array>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "console/ends/charset.h"
+#include "console/ends/terminal_caps.h"
 #include "console/screen/display.h"
 #include "console/screen/frame.h"
 
@@ -23,9 +25,10 @@ void markWindowResized() noexcept;
 
 class TtyDisplay : public Display {
 public:
-    // Writes to fd in the given charset. The window size is read from fd; an
-    // fd that is no terminal counts as a window of 80 x 25.
-    explicit TtyDisplay(int fd, std::string_view charsetName = "UTF-8");
+    // Writes to fd in the given charset, relying on no more than `caps` (by
+    // default: no bce, the terminal's 16 colours). The window size is read
+    // from fd; an fd that is no terminal counts as a window of 80 x 25.
+    explicit TtyDisplay(int fd, std::string_view charsetName = "UTF-8", TerminalCaps caps = {});
 
     void present(const Frame& frame) override;
     void aboutToClear(const Frame&) override {}  // the next present shows the cleared screen
@@ -58,13 +61,16 @@ private:
     void fullClear(const Frame& frame, std::string& out);
     void moveTo(int row, int col, std::string& out);
     void setAttribute(std::uint8_t attr, std::string& out);
-    void drawCells(const Frame& frame, std::string& out);
+    void drawCells(const Frame& frame, bool everyCell, std::string& out);
+    int eraseBlanks(const Frame& frame, int row, int col, std::string& out);
+    void appendColour(int pc, bool background, std::string& params) const;
     void placeCursor(const Frame& frame, std::string& out);
     void send(const std::string& bytes);
     bool looksSame(const Cell& want, const Cell& shown) const;
     bool attributeFits(const Cell& cell) const;
 
     int fd_;
+    TerminalCaps caps_;
     Charset charset_;
     std::array<std::string, 256> glyphs_;
 
