@@ -162,7 +162,8 @@ Extended root(Extended value) {
     const int length = 64 + shift;
     const std::uint64_t significand = value.significand();
     auto bitOf = [&](int position) -> std::uint64_t {
-        return position >= shift ? (significand >> (position - shift)) & 1 : 0;
+        const int place = position - shift;
+        return place >= 0 && place < 64 ? (significand >> place) & 1 : 0;
     };
     // Digit by digit in base 2, two radicand bits per root bit.
     UInt128 remainder;
