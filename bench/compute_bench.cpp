@@ -1,5 +1,7 @@
 // The calculation and the display rounding run once per screen; these timings
-// only show that both are far below anything a user could notice.
+// only show that both are far below anything a user could notice. On x86 the
+// same four cases also run on the x87 formulas the program had before its own
+// extended arithmetic, for the ratio between the two.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include "compute/round3.h"
 #include "compute/sizing.h"
 #include "control/params.h"
+#include "support/x87_reference.h"
 
 namespace {
 
@@ -44,6 +47,21 @@ void BM_SizingWidthGiven(benchmark::State& state) { runSizing(state, referenceIn
 void BM_SizingRoundWire(benchmark::State& state) { runSizing(state, referenceInputs("th", 0.0f)); }
 void BM_SizingStrip(benchmark::State& state) { runSizing(state, referenceInputs("th", 1.0f)); }
 
+#ifdef SHUNTCALC_HAVE_X87
+void runX87Sizing(benchmark::State& state, const ParamSet& inputs) {
+    ParamSet p = inputs;
+    for (auto _ : state) {
+        shuntcalc::x87::sizing::compute(p);
+        benchmark::DoNotOptimize(p.lh);
+    }
+}
+
+void BM_X87SizingDiameterGiven(benchmark::State& state) { runX87Sizing(state, referenceInputs("dh", 0.0f)); }
+void BM_X87SizingWidthGiven(benchmark::State& state) { runX87Sizing(state, referenceInputs("wh", 1.0f)); }
+void BM_X87SizingRoundWire(benchmark::State& state) { runX87Sizing(state, referenceInputs("th", 0.0f)); }
+void BM_X87SizingStrip(benchmark::State& state) { runX87Sizing(state, referenceInputs("th", 1.0f)); }
+#endif
+
 void BM_Round3(benchmark::State& state) {
     // from a value already in range to one that needs 38 scaling steps
     const float values[] = {123.456f, 0.891797125f, 12571.4287f, 3.4e38f, 1e-35f};
@@ -59,4 +77,10 @@ BENCHMARK(BM_SizingDiameterGiven);
 BENCHMARK(BM_SizingWidthGiven);
 BENCHMARK(BM_SizingRoundWire);
 BENCHMARK(BM_SizingStrip);
+#ifdef SHUNTCALC_HAVE_X87
+BENCHMARK(BM_X87SizingDiameterGiven);
+BENCHMARK(BM_X87SizingWidthGiven);
+BENCHMARK(BM_X87SizingRoundWire);
+BENCHMARK(BM_X87SizingStrip);
+#endif
 BENCHMARK(BM_Round3);

@@ -23,15 +23,15 @@ static_assert(std::bit_cast<std::uint32_t>(kOneThird) == 0x3EAAAAAB);
 
 // Lifts a stored single into the extended format, exactly; the formulas
 // below start from it so that every operation runs in extended precision.
-constexpr long double ext(float value) { return value; }
+constexpr Extended ext(float value) { return value; }
 
 // The user gave a wire diameter: the round wire follows from it, and so does
 // the overheating it reaches.
 void sizeForDiameter() {
     ParamSet& p = params;
-    p.hh = storeSingle(0.0L);
-    p.ss = storeSingle(divide((ext(kPi) * p.dh) * p.dh, 4.0L));
-    p.lh = storeSingle(divide((ext(p.rh) * p.ss) * 1000.0L, p.ro));
+    p.hh = storeSingle(0.0f);
+    p.ss = storeSingle(divide((ext(kPi) * p.dh) * p.dh, 4.0f));
+    p.lh = storeSingle(divide((ext(p.rh) * p.ss) * 1000.0f, p.ro));
     p.sp = storeSingle((ext(kPi) * p.dh) * p.lh);
     p.th = storeSingle((divide(p.ih, ext(kHeatTransfer) * p.sp) * p.ih) * p.rh);
 }
@@ -40,8 +40,8 @@ void sizeForDiameter() {
 void sizeForWidth() {
     ParamSet& p = params;
     p.ss = storeSingle(ext(p.wh) * p.hh);
-    p.lh = storeSingle(divide((ext(p.rh) * p.ss) * 1000.0L, p.ro));
-    p.sp = storeSingle(((ext(p.wh) + p.hh) * 2.0L) * p.lh);
+    p.lh = storeSingle(divide((ext(p.rh) * p.ss) * 1000.0f, p.ro));
+    p.sp = storeSingle(((ext(p.wh) + p.hh) * 2.0f) * p.lh);
     p.th = storeSingle((divide(p.ih, ext(kHeatTransfer) * p.sp) * p.ih) * p.rh);
     p.wr = storeSingle(divide(p.wh, p.hh));
 }
@@ -51,9 +51,9 @@ void sizeForWidth() {
 // precision; only the diameter is rounded.
 void designRoundWire() {
     ParamSet& p = params;
-    const long double squared = power(divide(2.0L * p.ih, kPi), 2.0L);
-    p.dh = storeSingle(power(divide(squared, (ext(kHeatTransfer) * p.th) * 1000.0L) * p.ro, kOneThird));
-    p.ss = storeSingle(divide((ext(kPi) * p.dh) * p.dh, 4.0L));
+    const Extended squared = power(divide(ext(2.0f) * p.ih, kPi), 2.0f);
+    p.dh = storeSingle(power(divide(squared, (ext(kHeatTransfer) * p.th) * 1000.0f) * p.ro, kOneThird));
+    p.ss = storeSingle(divide((ext(kPi) * p.dh) * p.dh, 4.0f));
     p.sp = storeSingle((divide(p.rh, ext(kHeatTransfer) * p.th) * p.ih) * p.ih);
     p.lh = storeSingle(divide(p.sp, ext(p.dh) * kPi));
 }
@@ -69,7 +69,7 @@ void designStrip() {
     p.sp = storeSingle((divide(p.rh, ext(p.th) * kHeatTransfer) * p.ih) * p.ih);
     // The length follows from the cooling surface and the perimeter; it
     // matches the resistance law only up to rounding.
-    p.lh = storeSingle(divide(p.sp, (ext(p.wh) + p.hh) * 2.0L));
+    p.lh = storeSingle(divide(p.sp, (ext(p.wh) + p.hh) * 2.0f));
 }
 
 }  // namespace
@@ -81,14 +81,14 @@ float stripRatioTerm() {
     // The whole denominator h^3 * k * dT * 2000 divides ro; only then is the
     // quotient multiplied by the current twice. Any other grouping either
     // leaves the units of a ratio or multiplies by 2000 instead of dividing.
-    return storeSingle((divide(p.ro, ((power(p.hh, 3.0L) * kHeatTransfer) * p.th) * 2000.0L) * p.ih) * p.ih);
+    return storeSingle((divide(p.ro, ((power(p.hh, 3.0f) * kHeatTransfer) * p.th) * 2000.0f) * p.ih) * p.ih);
 }
 
 float stripWidthRatio(float ratioTerm) {
     // The positive root of r^2 + r - ratioTerm, taken in extended precision:
     // for a small ratioTerm the difference of the two nearly equal values
     // would lose most of its digits in single precision.
-    return storeSingle(squareRoot(ext(ratioTerm) + 0.25L) - 0.5L);
+    return storeSingle(squareRoot(ext(ratioTerm) + 0.25f) - 0.5f);
 }
 
 }  // namespace detail

@@ -75,7 +75,7 @@ void printStrip() {
     text(texts::kWidthLabel);
     // The width is formed here from the ratio, whatever wh holds; the product
     // is a single-precision value of its own, so it can overflow.
-    const float width = storeSingle(static_cast<long double>(params.hh) * params.wr);
+    const float width = storeSingle(Extended(params.hh) * params.wr);
     printNumber(round3(width));
     line(texts::kMillimetresSep);
     text(texts::kSectionLabel);
@@ -95,7 +95,7 @@ void printTemperatureError() {
         return;
     }
     text(texts::kErrorLabel);
-    const float error = storeSingle(static_cast<long double>(params.tc) * params.th);
+    const float error = storeSingle(Extended(params.tc) * params.th);
     printNumber(round3(error));
     line(texts::kPercent);
 }

@@ -1,0 +1,157 @@
+// The extended type on its own: the wide multiply it is built on (the
+// portable path included, which 32-bit targets run), correct rounding at the
+// hard places of each operation, zeros and their signs, comparison, the
+// entry of singles, and the internal error at the edge of the range. The
+// reference tool (tools/extended_check) checks millions more against MPFR.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "compute/extended.h"
+#include "control/fault.h"
+
+namespace shuntcalc {
+namespace {
+
+using detail::UInt128;
+
+constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+
+// significand * 2^(exponent - 63)
+Extended ext(std::uint64_t significand, int exponent, bool negative = false) {
+    return Extended::fromParts(negative, exponent, significand);
+}
+
+void expectSame(Extended actual, Extended expected) {
+    EXPECT_EQ(actual.negative(), expected.negative());
+    EXPECT_EQ(actual.exponent(), expected.exponent());
+    EXPECT_EQ(actual.significand(), expected.significand()) << std::hex << actual.significand() << " vs "
+                                                            << expected.significand();
+}
+
+TEST(WideMultiplyTest, PortableAndNativeProductsAgainstKnownValues) {
+    struct Case {
+        std::uint64_t a, b;
+        UInt128 product;
+    };
+    const Case cases[] = {
+        {0, 0, {0, 0}},
+        {1, ~std::uint64_t{0}, {0, ~std::uint64_t{0}}},
+        {~std::uint64_t{0}, ~std::uint64_t{0}, {0xFFFFFFFFFFFFFFFEu, 1}},  // every column carries
+        {0xFFFFFFFFu, 0xFFFFFFFFu, {0, 0xFFFFFFFE00000001u}},
+        {std::uint64_t{1} << 32, std::uint64_t{1} << 32, {1, 0}},
+        {kTop, 2, {1, 0}},
+        {0x123456789ABCDEF0u, 0x0FEDCBA987654321u, {0x0121FA00AD77D742u, 0x2236D88FE5618CF0u}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.a << " * " << c.b);
+        EXPECT_EQ(detail::multiplyPortable(c.a, c.b), c.product);
+        EXPECT_EQ(detail::multiplyWide(c.a, c.b), c.product);
+    }
+    std::mt19937_64 random(12345);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t a = random() >> (i % 64), b = random();
+        ASSERT_EQ(detail::multiplyPortable(a, b), detail::multiplyWide(a, b)) << std::hex << a << " * " << b;
+    }
+}
+
+TEST(ExtendedTest, SinglesEnterExactly) {
+    expectSame(Extended(1.0f), ext(kTop, 0));
+    expectSame(Extended(-3.0f), ext(kTop | (kTop >> 1), 1, true));
+    expectSame(Extended(FLT_MAX), ext(std::uint64_t{0xFFFFFF} << 40, 127));
+    expectSame(Extended(0x1p-149f), ext(kTop, -149));  // the smallest subnormal becomes a normal value
+    expectSame(Extended(0x1.8p-140f), ext(kTop | (kTop >> 1), -140));
+    EXPECT_TRUE(Extended(-0.0f).isZero());
+    EXPECT_TRUE(Extended(-0.0f).negative());
+    EXPECT_THROW((void)Extended{INFINITY}, ExtendedRangeError);
+}
+
+struct OperationCase {
+    const char* name;
+    Extended result;
+    Extended expected;
+};
+
+TEST(ExtendedTest, OperationsRoundToNearestEvenAtTheirHardPlaces) {
+    const Extended one = 1.0f;
+    const Extended halfUnit = ext(kTop, -64);  // half the last place of 1
+    const OperationCase cases[] = {
+        {"tie to even, down", one + halfUnit, one},
+        {"tie to even, up", ext(kTop | 1, 0) + halfUnit, ext(kTop | 2, 0)},
+        {"carry into the next binade", ext(~std::uint64_t{0}, 0) + halfUnit, ext(kTop, 1)},
+        {"far below the last place", one + ext(kTop, -200), one},
+        {"cancellation", ext(kTop | 1, 0) - one, ext(kTop, -63)},
+        {"borrow below a power of two, tie", one - ext(kTop, -65), one},
+        {"borrow below a power of two", one - ext(kTop | 1, -65), ext(~std::uint64_t{0}, -1)},
+        {"borrow, sticky only", one - ext(kTop, -130), one},
+        {"product tie to even", ext(kTop | (std::uint64_t{1} << 31), 0) * ext(kTop | (std::uint64_t{1} << 31), 0),
+         ext(kTop | (std::uint64_t{1} << 32), 0)},
+        {"product just above the tie", ext(kTop | 1, 0) * ext(kTop | 1, 0), ext(kTop | 2, 0)},
+        {"one third", divide(one, 3.0f), ext(0xAAAAAAAAAAAAAAABu, -2)},
+        {"quotient just above a tie", divide(one, ext(~std::uint64_t{0}, -1)), ext(kTop | 1, 0)},
+        {"square root of 2", squareRoot(2.0f), ext(0xB504F333F9DE6484u, 0)},
+        {"exact root, odd exponent", squareRoot(ext(0xFFFFFFFE00000001u, 63)), ext(0xFFFFFFFF00000000u, 31)},
+        {"exact root, even exponent", squareRoot(ext(0xFFFFFFFE00000001u, 64)),
+         ext(0xFFFFFFFF00000000u, 31) * ext(0xB504F333F9DE6484u, 0)},
+        {"a single's cube that is an exact tie goes to even", power(2642247.0f, 3.0f), ext(0x80000A0110D1BC8Cu, 64)},
+        {"a square that is an exact tie", power(ext(kTop | (std::uint64_t{1} << 31), 0), 2.0f),
+         ext(kTop | (std::uint64_t{1} << 32), 0)},
+        // a little below 2^-33: the exponent is a little above 1/3
+        {"a cube root to the last bit", power(0x1p-99f, 0.333333343f), ext(0xFFFFF49025B5EDCDu, -34)},
+    };
+    for (const OperationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectSame(c.result, c.expected);
+    }
+}
+
+TEST(ExtendedTest, ZerosKeepTheirSignsAsIeeeArithmeticDoes) {
+    const Extended plus = 0.0f, minus = -0.0f, two = 2.0f;
+    const struct {
+        Extended result;
+        bool negative;
+    } cases[] = {
+        {plus + minus, false}, {minus + minus, true},   {two - two, false},         {-two + two, false},
+        {minus * two, true},   {minus * -two, false},   {divide(minus, two), true}, {squareRoot(minus), true},
+        {plus - plus, false},  {minus - plus, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.result.isZero());
+        EXPECT_EQ(c.result.negative(), c.negative);
+    }
+}
+
+TEST(ExtendedTest, ComparisonIsNumeric) {
+    EXPECT_TRUE(Extended(0.0f) == Extended(-0.0f));
+    EXPECT_TRUE(Extended(-1.0f) < Extended(-0.0f));
+    EXPECT_TRUE(Extended(-2.0f) < Extended(-1.0f));
+    EXPECT_TRUE(Extended(0x1p-149f) > Extended(0.0f));
+    EXPECT_TRUE(ext(kTop | 1, 0) > Extended(1.0f));
+    EXPECT_TRUE(ext(~std::uint64_t{0}, -1) < Extended(1.0f));
+    EXPECT_FALSE(Extended(3.0f) < Extended(3.0f));
+}
+
+TEST(ExtendedTest, LeavingTheExtendedRangeIsAnInternalErrorNotAFault) {
+    const Extended huge = ext(kTop, Extended::kMaxExponent);
+    const Extended tiny = ext(kTop, Extended::kMinExponent);
+    EXPECT_THROW(huge * 2.0f, ExtendedRangeError);
+    EXPECT_THROW(huge + huge, ExtendedRangeError);
+    EXPECT_THROW(tiny * 0.5f, ExtendedRangeError);
+    EXPECT_THROW(divide(tiny, huge), ExtendedRangeError);
+    EXPECT_THROW(power(huge, 3.0f), ExtendedRangeError);
+    EXPECT_NO_THROW(huge * 0.5f);
+    // an arithmetic fault is another thing: the fault exit would take it
+    try {
+        (void)(huge * 4.0f);
+    } catch (const Fault&) {
+        ADD_FAILURE() << "an internal error came as a fault";
+    } catch (const ExtendedRangeError&) {
+    }
+}
+
+}  // namespace
+}  // namespace shuntcalc
