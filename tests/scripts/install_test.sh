@@ -27,6 +27,7 @@ grep -q "^\.TH SHUNTCALC 1 .*shuntcalc $version" "$page" ||
 extra=$(cd "$prefix" && find . -type f ! -path ./bin/shuntcalc ! -path ./share/man/man1/shuntcalc.1)
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
 
+use_build_runner "$builddir"
 run_example "$prefix/bin/shuntcalc" "$scratch/results.txt"
 check_example_results "$scratch/results.txt"
 echo "install: ok ($prefix)"
