@@ -1,25 +1,48 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the optimised build, the sanitizer build and a
-# bounded fuzz run. Installs the Debian packages the tests need when run as
-# root; otherwise names what is missing. Exits non-zero when anything fails.
+# Builds and runs every test: the optimised build, the sanitizer build, a
+# bounded fuzz run, then the arm64 and armhf cross builds with their tests
+# under qemu-user. Installs the Debian packages the tests need when run as
+# root (adding the arm64 and armhf architectures to dpkg for the targets' C and
+# C++ runtime); otherwise names what is missing. Exits non-zero when anything
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The cross builds compile with Debian's cross compilers; their tests and the
+# packaged binaries run under qemu-user against the targets' own C and C++
+# runtime (multiarch libc6:arm64 and so on, which also bring the character
+# set converters the charset tests need, and the symbols files dpkg-shlibdeps
+# reads for the packages' dependencies).
+cross_archs=(arm64 armhf)
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libvterm-dev libncurses-dev ncurses-bin screen libmpfr-dev man-db groff-base
-          dpkg-dev file lintian)
+          dpkg-dev file lintian binutils g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
+for arch in "${cross_archs[@]}"; do
+  packages+=("libc6:$arch" "libstdc++6:$arch" "libncurses-dev:$arch")
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
+  new_archs=()
+  for arch in "${cross_archs[@]}"; do
+    dpkg --print-foreign-architectures | grep -qx "$arch" || new_archs+=("$arch")
+  done
   if [ "$(id -u)" -eq 0 ]; then
+    for arch in "${new_archs[@]}"; do
+      echo "Adding the dpkg architecture $arch"
+      dpkg --add-architecture "$arch"
+    done
     echo "Installing: ${missing[*]}"
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
   else
     echo "Missing Debian packages: ${missing[*]}" >&2
-    echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+    for arch in "${new_archs[@]}"; do
+      echo "Add the architecture first: sudo dpkg --add-architecture $arch" >&2
+    done
+    echo "Install them with: sudo apt-get update && sudo apt-get install ${missing[*]}" >&2
     exit 1
   fi
 fi
@@ -48,6 +71,17 @@ for target in build/fuzz/fuzz/*_fuzz; do
     tail -n 40 "build/fuzz/$name.log"
     status=1
   fi
+done
+
+# The cross builds after the native ones: the same tests under emulation,
+# except those the configure step names as skipped (and says why).
+for preset in arm64 armhf; do
+  echo "=== $preset cross build ==="
+  configure_log=$(cmake --preset "$preset")
+  grep -i 'skipped' <<< "$configure_log" || true
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "=== $preset tests under qemu-user ==="
+  ctest --preset "$preset" -j "$jobs" || status=1
 done
 
 if ((status)); then

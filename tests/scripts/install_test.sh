@@ -33,6 +33,7 @@ extra=$(cd "$prefix" && find . -type f ! -path ./bin/shuntcalc ! -path ./share/m
     ! -path ./share/doc/shuntcalc/changelog.gz ! -path ./share/doc/shuntcalc/copyright)
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
 
+use_build_runner "$builddir"
 run_example "$prefix/bin/shuntcalc" "$scratch/results.txt"
 check_example_results "$scratch/results.txt"
 echo "install: ok ($prefix)"

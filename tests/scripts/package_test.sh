@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` builds a Debian package with the right control fields and
-# files, and the program unpacked from it runs a scripted session.
+# files for the architecture its binary is built for (the build machine's, or
+# a cross build's target), and the program unpacked from it runs a scripted
+# session, under the build's emulator for a cross build.
 # Usage: package_test.sh <built binary> <build dir> <source dir>
 set -euo pipefail
-builddir=$2
+builddir=$2 srcdir=$3
 . "$(dirname "$0")/lib/scripted_session.sh"
 
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
-    command -v "$tool" > /dev/null || fail "$tool is missing (Debian packages cmake, dpkg, dpkg-dev)"
+for tool in cpack dpkg-deb dpkg-shlibdeps readelf; do
+    command -v "$tool" > /dev/null || fail "$tool is missing (Debian packages cmake, dpkg, dpkg-dev, binutils)"
 done
 
 scratch=$(mktemp -d)
@@ -16,9 +18,27 @@ trap 'rm -rf "$scratch"' EXIT
 (cd "$builddir" && cpack -G DEB -B "$scratch/out" --config CPackConfig.cmake) > "$scratch/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -n 30 "$scratch/cpack.log")"
 
+# The Debian architecture of an ELF binary, from its header alone.
+elf_architecture() {
+    local header
+    header=$(readelf -h "$1") || fail "$1 is no ELF binary"
+    case $(sed -n 's/^ *Machine: *//p' <<< "$header") in
+        'Advanced Micro Devices X86-64') echo amd64 ;;
+        'Intel 80386') echo i386 ;;
+        AArch64) echo arm64 ;;
+        ARM) if grep -q 'hard-float ABI' <<< "$header"; then echo armhf; else echo armel; fi ;;
+        *) fail "no Debian architecture known for $1: $(grep Machine: <<< "$header")" ;;
+    esac
+}
+
 version=$(configured_version "$builddir")
-arch=$(dpkg --print-architecture)
-deb=$scratch/out/shuntcalc_${version}_$arch.deb
+built_arch=$(elf_architecture "$builddir/bin/shuntcalc")
+use_build_runner "$builddir"
+# A native build packs for the machine it runs on.
+if ((${#runner[@]} == 0)) && [ "$built_arch" != "$(dpkg --print-architecture)" ]; then
+    fail "a native build made a $built_arch binary on a $(dpkg --print-architecture) machine"
+fi
+deb=$scratch/out/shuntcalc_${version}_$built_arch.deb
 [ -f "$deb" ] || fail "no $(basename "$deb") in $(ls "$scratch/out")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -26,12 +46,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project is $version"
 [ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
 [ "$(field Maintainer)" = "shuntcalc developers <shuntcalc@localhost>" ] || fail "Maintainer is '$(field Maintainer)'"
-[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Architecture)" = "$built_arch" ] || fail "Architecture is '$(field Architecture)' for a $built_arch binary"
 [ -n "$(field Description)" ] || fail "the package has no description"
+# The dependencies name the target's own packages, with no architecture
+# qualifier (libc6, not libc6:arm64) and with the least versions that the
+# binary's symbols need.
 depends=$(field Depends)
 for lib in libc6 libstdc++6; do
-    tr ',|' '\n\n' <<< "$depends" | sed 's/^ *//; s/[ (].*//' | grep -qxF "$lib" ||
-        fail "Depends '$depends' lacks $lib"
+    awk -v want="$lib (>= " -F ', *' '{ for (i = 1; i <= NF; i++) if (index($i, want) == 1) found = 1 }
+        END { exit !found }' <<< "$depends" || fail "Depends '$depends' lacks a versioned $lib"
 done
 
 listing=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
@@ -56,6 +79,10 @@ dpkg -x "$deb" "$root"
 if command -v file > /dev/null; then
     file -L "$root/usr/bin/shuntcalc" | grep -q ', stripped' || fail "the packaged binary is not stripped"
 fi
+[ "$(elf_architecture "$root/usr/bin/shuntcalc")" = "$built_arch" ] || fail "the packaged binary is not the $built_arch build"
 run_example "$root/usr/bin/shuntcalc" "$scratch/results.txt"
 check_example_results "$scratch/results.txt"
-echo "package: ok ($(basename "$deb"), Depends: $depends)"
+cmp -s "$scratch/results.txt" "$srcdir/tests/scripts/expected/typical.txt" ||
+    fail "the packaged binary's pages differ from the expected ones:
+$(diff "$srcdir/tests/scripts/expected/typical.txt" "$scratch/results.txt")"
+echo "package: ok ($(basename "$deb"), Architecture: $built_arch, Depends: $depends${runner[*]:+, run under ${runner[*]}})"

@@ -15,11 +15,21 @@ configured_version() {
     sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
 }
 
+# The command that runs the build's binaries: nothing for a native build, the
+# emulator (qemu-user) for a cross build, as its configure step cached it.
+# Sets the array `runner`, which run_example puts before the binary.
+runner=()
+use_build_runner() {
+    local emulator
+    emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$1/CMakeCache.txt")
+    IFS=';' read -r -a runner <<< "$emulator"
+}
+
 # run_example <binary> <output file>: runs the example with stdin and stdout
 # redirected; fails the test unless it ends with status 0 and a quiet stderr.
 run_example() {
     local binary=$1 out=$2 status=0
-    printf '%s' "$example_keys" | LC_ALL=C.UTF-8 timeout 20 "$binary" > "$out" 2> "$out.err" || status=$?
+    printf '%s' "$example_keys" | LC_ALL=C.UTF-8 timeout 20 "${runner[@]}" "$binary" > "$out" 2> "$out.err" || status=$?
     [ "$status" -eq 0 ] || fail "$binary exited with status $status on the example input: $(head -c 500 "$out.err")"
     [ ! -s "$out.err" ] || fail "$binary wrote to stderr on the example input: $(head -c 500 "$out.err")"
 }
