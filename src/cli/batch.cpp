@@ -72,9 +72,11 @@ std::vector<Column> readHeader(CsvReader& reader) {
 
 Inputs readRow(const CsvRecord& record, const std::vector<Column>& columns) {
     if (!record.problem.empty()) throw BatchError{record.problem};
-    if (record.fields.size() != columns.size())
-        throw BatchError{std::to_string(record.fields.size()) + " fields where the header has " +
+    if (record.fields.size() != columns.size()) {
+        const std::size_t n = record.fields.size();
+        throw BatchError{"the row has " + std::to_string(n) + (n == 1 ? " field" : " fields") + ", the header " +
                          std::to_string(columns.size())};
+    }
     Inputs row;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const std::string_view cell = trimmed(record.fields[i]);
