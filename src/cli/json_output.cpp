@@ -1,8 +1,7 @@
 #include "cli/json_output.h"
 
-#include <memory>
-#include <utility>
-#include <variant>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,89 +12,116 @@ namespace shuntcalc::cli {
 
 namespace {
 
-// The library escapes every string; the numbers are written by
+// Every string is escaped by the library; the numbers are written by
 // shortestDecimal, because the library would write a single through the
 // double it widens to ("0.0010000000474974513") or as "10.0".
 std::string jsonString(std::string_view text) {
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-class JsonObject {
-public:
-    JsonObject& text(std::string_view key, std::string_view value) { return raw(key, jsonString(value)); }
-    JsonObject& number(std::string_view key, float value) { return raw(key, shortestDecimal(value)); }
-    JsonObject& integer(std::string_view key, long value) { return raw(key, std::to_string(value)); }
-    JsonObject& object(std::string_view key, JsonObject value) {
-        members_.emplace_back(std::string(key), std::make_shared<JsonObject>(std::move(value)));
-        return *this;
-    }
-
-    // Indented, an object that holds objects puts each member on a line of
-    // its own; one of plain values (a figure) stays on one line.
-    std::string render(JsonLayout layout, int depth = 0) const {
-        const bool indented = layout == JsonLayout::Indented && holdsObjects();
-        const std::string inner = "\n" + std::string(static_cast<std::size_t>(depth + 1) * 2, ' ');
-        std::string out = "{";
-        bool first = true;
-        for (const auto& [key, value] : members_) {
-            if (!first) out += ",";
-            if (indented) out += inner;
-            else if (!first) out += " ";
-            first = false;
-            out += jsonString(key) + ": ";
-            if (const auto* rawText = std::get_if<std::string>(&value)) out += *rawText;
-            else out += std::get<std::shared_ptr<JsonObject>>(value)->render(layout, depth + 1);
-        }
-        if (indented) out += "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
-        return out + "}";
-    }
-
-private:
-    JsonObject& raw(std::string_view key, std::string text) {
-        members_.emplace_back(std::string(key), std::move(text));
-        return *this;
-    }
-    bool holdsObjects() const {
-        for (const auto& member : members_)
-            if (std::holds_alternative<std::shared_ptr<JsonObject>>(member.second)) return true;
-        return false;
-    }
-
-    std::vector<std::pair<std::string, std::variant<std::string, std::shared_ptr<JsonObject>>>> members_;
+// Keys, units, case and material names repeat on every row of a batch:
+// each is escaped once.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
-JsonObject figureJson(const Figure& figure) {
-    JsonObject object;
-    object.number("value", figure.value).text("shown", shownText(figure.displayed)).text("unit", figure.unit);
-    return object;
+const std::string& constantString(std::string_view text) {
+    static std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> escaped;
+    auto found = escaped.find(text);
+    if (found == escaped.end()) found = escaped.emplace(std::string(text), jsonString(text)).first;
+    return found->second;
 }
 
-void addFigures(JsonObject& object, const Sizing& sizing) {
-    for (const Figure& figure : sizing.figures) object.object(figure.key, figureJson(figure));
+// A figure as the screen prints it holds only digits, a point, a minus sign
+// and an exponent (E+07): nothing in it needs escaping.
+std::string figureString(const std::string& shown) { return '"' + shown + '"'; }
+
+// Writes members in order. Indented, an object that holds objects puts
+// each member on a line of its own; a figure stays on one line.
+class JsonWriter {
+public:
+    explicit JsonWriter(JsonLayout layout) : indented_(layout == JsonLayout::Indented) {}
+
+    void open(bool holdsObjects) {
+        out_ += '{';
+        levels_.push_back({true, indented_ && holdsObjects});
+    }
+    void close() {
+        const Level level = levels_.back();
+        levels_.pop_back();
+        if (level.multiline) newline();
+        out_ += '}';
+    }
+    // The key of the next member; its value follows with raw() or open().
+    void key(std::string_view name) {
+        Level& level = levels_.back();
+        if (!level.first) out_ += level.multiline ? "," : ", ";
+        level.first = false;
+        if (level.multiline) newline();
+        out_ += constantString(name);
+        out_ += ": ";
+    }
+    void raw(std::string_view key_, std::string_view value) {
+        key(key_);
+        out_ += value;
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    struct Level {
+        bool first;
+        bool multiline;
+    };
+    void newline() {
+        out_ += '\n';
+        out_.append(levels_.size() * 2, ' ');
+    }
+
+    bool indented_;
+    std::vector<Level> levels_;
+    std::string out_;
+};
+
+void writeFigure(JsonWriter& json, const Figure& figure) {
+    json.key(figure.key);
+    json.open(false);
+    json.raw("value", shortestDecimal(figure.value));
+    json.raw("shown", figureString(shownText(figure.displayed)));
+    json.raw("unit", constantString(figure.unit));
+    json.close();
 }
 
 }  // namespace
 
 std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLayout layout) {
-    JsonObject object;
-    if (line) object.integer("line", *line);
-    object.text("case", caseName(outcome.designed.sizingCase)).text("material", outcome.designed.material);
-    addFigures(object, outcome.designed);
+    JsonWriter json(layout);
+    json.open(true);
+    if (line) json.raw("line", std::to_string(*line));
+    json.raw("case", constantString(caseName(outcome.designed.sizingCase)));
+    json.raw("material", constantString(outcome.designed.material));
+    for (const Figure& figure : outcome.designed.figures) writeFigure(json, figure);
     if (const auto& wire = outcome.standardWire) {
-        JsonObject standard;
-        standard.text("series", seriesName(wire->series)).text("name", wire->wire.name);
+        json.key("standard_wire");
+        json.open(true);
+        json.raw("series", constantString(seriesName(wire->series)));
+        json.raw("name", constantString(wire->wire.name));
         for (std::string_view key : {"diameter", "length", "cross_section", "surface", "overheating", "temperature_error"}) {
-            if (const Figure* figure = findFigure(wire->sizing, key)) standard.object(key, figureJson(*figure));
+            if (const Figure* figure = findFigure(wire->sizing, key)) writeFigure(json, *figure);
         }
-        object.object("standard_wire", std::move(standard));
+        json.close();
     }
-    return object.render(layout);
+    json.close();
+    return json.take();
 }
 
 std::string errorJson(long line, std::string_view message) {
-    JsonObject object;
-    object.integer("line", line).text("error", message);
-    return object.render(JsonLayout::OneLine);
+    JsonWriter json(JsonLayout::OneLine);
+    json.open(false);
+    json.raw("line", std::to_string(line));
+    json.raw("error", jsonString(message));
+    json.close();
+    return json.take();
 }
 
 }  // namespace shuntcalc::cli
