@@ -35,7 +35,7 @@ for lib in libc6 libstdc++6; do
 done
 
 listing=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
-for file in ./usr/bin/shuntcalc ./usr/share/man/man1/shuntcalc.1; do
+for file in ./usr/bin/shuntcalc ./usr/share/man/man1/shuntcalc.1 ./usr/share/bash-completion/completions/shuntcalc; do
     grep -qxF "$file" <<< "$listing" || fail "the package lacks $file; it holds:
 $listing"
 done
