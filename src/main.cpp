@@ -1,16 +1,20 @@
 // Wires the program to the process's terminal (or to plain streams when
 // input or output is redirected) and makes sure the terminal is given back
-// in order on every way out.
+// in order on every way out. With arguments it is the command line instead.
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "cli/command_line.h"
 #include "console/keyboard/program_end.h"
 #include "console/ends/terminal.h"
 #include "control/program.h"
 
-int main() {
+int main(int argc, char* argv[]) {
     using namespace shuntcalc;
+    // Any argument at all means the command line; without one the program
+    // is the interactive calculator, untouched.
+    if (argc > 1) return cli::runCommandLine(argc, argv);
     int status = 0;
     std::string message;
     openTerminal();

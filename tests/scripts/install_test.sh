@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# `cmake --install` into a scratch prefix puts the program and its manual
-# page where a user expects them, and the installed program runs a scripted
+# `cmake --install` into a scratch prefix puts the program, its manual page
+# and its bash completion where a user expects them, and the installed program runs a scripted
 # session on its own.
 # Usage: install_test.sh <built binary> <build dir> <source dir>
 set -euo pipefail
@@ -28,9 +28,15 @@ grep -q "^\.TH SHUNTCALC 1 .*shuntcalc $version" "$page" ||
     fail "the installed manual page does not carry version $version: $(grep '^\.TH' "$page")"
 ! grep -q '@[A-Z_]*@' "$page" || fail "the installed manual page has unfilled template fields"
 
-# Nothing but the program, its page and its documents belongs in the prefix.
+completion=$prefix/share/bash-completion/completions/shuntcalc
+[ -f "$completion" ] || fail "share/bash-completion/completions/shuntcalc is not installed"
+bash -n "$completion" || fail "the installed completion is no valid bash"
+
+# Nothing but the program, its page, its documents and its completion belongs
+# in the prefix.
 extra=$(cd "$prefix" && find . -type f ! -path ./bin/shuntcalc ! -path ./share/man/man1/shuntcalc.1.gz \
-    ! -path ./share/doc/shuntcalc/changelog.gz ! -path ./share/doc/shuntcalc/copyright)
+    ! -path ./share/doc/shuntcalc/changelog.gz ! -path ./share/doc/shuntcalc/copyright \
+    ! -path ./share/bash-completion/completions/shuntcalc)
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
 
 use_build_runner "$builddir"

@@ -30,10 +30,12 @@ sed -z 's/‐\n *//g' "$scratch/plain.txt" | tr -s ' \n' '  ' > "$scratch/joined
 
 version=$(configured_version "$builddir")
 grep -q "shuntcalc $version" "$scratch/plain.txt" || fail "the page footer lacks version $version"
-for section in NAME SYNOPSIS DESCRIPTION KEYS ENVIRONMENT 'EXIT STATUS' EXAMPLES; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'BATCH MODE' KEYS ENVIRONMENT 'EXIT STATUS' EXAMPLES; do
     grep -qx "$section" "$scratch/plain.txt" || fail "the page has no section $section"
 done
-for word in rh ih th dh hh wh ro cu al st ni pr '\*\*' SHUNTCALC_ESC_DELAY SHUNTCALC_COLORS COLORTERM KOI8-R CP866 ISO-8859-5; do
+for word in rh ih th dh hh wh ro cu al st ni pr '\*\*' SHUNTCALC_ESC_DELAY SHUNTCALC_COLORS COLORTERM KOI8-R CP866 ISO-8859-5 \
+            --resistance --current --overheating --thickness --diameter --width --material --resistivity \
+            --tempco --format --wire --batch --help --version json csv awg r20; do
     grep -qw -- "$word" "$scratch/plain.txt" || fail "the page never mentions $word"
 done
 

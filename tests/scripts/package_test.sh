@@ -59,7 +59,8 @@ done
 
 listing=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 for file in ./usr/bin/shuntcalc ./usr/share/man/man1/shuntcalc.1.gz ./usr/share/doc/shuntcalc/changelog.gz \
-            ./usr/share/doc/shuntcalc/copyright; do
+            ./usr/share/doc/shuntcalc/copyright \
+            ./usr/share/bash-completion/completions/shuntcalc; do
     grep -qxF "$file" <<< "$listing" || fail "the package lacks $file; it holds:
 $listing"
 done

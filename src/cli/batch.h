@@ -1,0 +1,35 @@
+#pragma once
+// A batch run: a CSV file whose header names input columns, one calculation
+// per row, and one output row (CSV) or object (a JSON line) per input row,
+// in order. A row that cannot be read or computed gets its error and the
+// run goes on; a file that cannot be read on ends it.
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/inputs.h"
+#include "cli/standard_wire.h"
+
+namespace shuntcalc::cli {
+
+enum class BatchFormat { Csv, Json };
+
+struct BatchSettings {
+    Inputs options;  // what the command line gives; a row's own cells win
+    std::optional<WireSeries> wire;
+    BatchFormat format = BatchFormat::Csv;
+    std::string sourceName;  // for messages: the file name, or "standard input"
+};
+
+struct BatchSummary {
+    long rows = 0;
+    long failedRows = 0;
+    std::string fatalError;  // "data.csv: line 7: ..." when the file could not be read on
+    bool ok() const { return failedRows == 0 && fatalError.empty(); }
+};
+
+BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings);
+
+}  // namespace shuntcalc::cli

@@ -1,0 +1,39 @@
+#pragma once
+// Which of the four calculations the given inputs ask for, and whether they
+// are enough for it. The cases follow the edit codes: a diameter given turns
+// the calculation round as code dh does, a width as code wh, and otherwise
+// the conductor is designed for the overheating.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/inputs.h"
+
+namespace shuntcalc::cli {
+
+enum class SizingCase {
+    DiameterGiven,  // code dh: round wire of that diameter; the overheating follows
+    WidthGiven,     // code wh: strip of that width and thickness; the overheating follows
+    RoundWire,      // round wire designed for the overheating
+    Strip,          // strip of the thickness designed for the overheating
+};
+
+// The name in JSON and CSV output: "diameter_given", "width_given",
+// "round_wire_design", "strip_design".
+std::string_view caseName(SizingCase sizingCase);
+// For messages: "the round-wire design" and so on.
+std::string_view caseDescription(SizingCase sizingCase);
+
+SizingCase caseFor(const Inputs& inputs);
+
+// Two inputs given together that cannot both be: "--diameter cannot be used
+// together with --thickness". None when there is no such pair.
+std::optional<std::string> findConflict(const Inputs& inputs, Naming naming);
+// Whether giving `candidate` as well would make such a pair with `given`.
+bool conflictsWithGiven(const Inputs& given, Input candidate);
+
+// The first input the case needs that is not given, as a message.
+std::optional<std::string> findMissing(const Inputs& inputs, Naming naming);
+
+}  // namespace shuntcalc::cli

@@ -1,0 +1,102 @@
+#include "cli/command_line.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "cli/batch.h"
+#include "cli/csv_output.h"
+#include "cli/json_output.h"
+#include "cli/options.h"
+#include "cli/outcome.h"
+#include "cli/text_output.h"
+#include "console/ends/charset.h"
+
+namespace shuntcalc::cli {
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+int usageError(const std::string& message) {
+    std::cerr << "shuntcalc: " << message << "\nTry 'shuntcalc --help'.\n";
+    return kUsage;
+}
+
+int runSingle(const CommandLine& line) {
+    Outcome outcome;
+    try {
+        outcome = calculateOutcome(line.inputs, line.wire);
+    } catch (const CalculationError& error) {
+        std::cerr << "shuntcalc: " << error.what() << '\n';
+        return kFailed;
+    }
+    switch (line.format) {
+    case OutputFormat::Text: std::cout << outcomeText(outcome, localeCharsetName()); break;
+    case OutputFormat::Json: std::cout << outcomeJson(outcome, std::nullopt, JsonLayout::Indented) << '\n'; break;
+    case OutputFormat::Csv: {
+        const CsvColumns columns{line.wire.has_value(), false};
+        std::cout << csvRecord(csvHeader(columns)) << csvRecord(csvCells(outcome, 0, columns));
+        break;
+    }
+    }
+    return kSuccess;
+}
+
+int runBatchFile(const CommandLine& line) {
+    BatchSettings settings;
+    settings.options = line.inputs;
+    settings.wire = line.wire;
+    settings.format = line.format == OutputFormat::Json ? BatchFormat::Json : BatchFormat::Csv;
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (*line.batchFile == "-") {
+        settings.sourceName = "standard input";
+    } else {
+        settings.sourceName = *line.batchFile;
+        file.open(*line.batchFile, std::ios::binary);
+        if (!file) return usageError("--batch: cannot open '" + *line.batchFile + "': " + std::strerror(errno));
+        in = &file;
+    }
+    const BatchSummary summary = runBatch(*in, std::cout, settings);
+    std::cout.flush();
+    if (!summary.fatalError.empty()) std::cerr << "shuntcalc: " << summary.fatalError << '\n';
+    if (summary.failedRows > 0)
+        std::cerr << "shuntcalc: " << summary.failedRows << " of " << summary.rows << " rows failed\n";
+    return summary.ok() ? kSuccess : kFailed;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char* argv[]) {
+    // Plain buffered streams: nothing else writes to the standard streams here.
+    std::ios::sync_with_stdio(false);
+    CommandLine line;
+    try {
+        line = parseCommandLine(argc, argv);
+    } catch (const UsageError& error) {
+        return usageError(error.what());
+    }
+    if (line.help) {
+        std::cout << usageText();
+        return kSuccess;
+    }
+    if (line.version) {
+        std::cout << "shuntcalc " << SHUNTCALC_VERSION << '\n';
+        return kSuccess;
+    }
+    const int status = line.batchFile ? runBatchFile(line) : runSingle(line);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "shuntcalc: cannot write the results to standard output\n";
+        return kFailed;
+    }
+    return status;
+}
+
+}  // namespace shuntcalc::cli

@@ -1,0 +1,167 @@
+#include "cli/csv_reader.h"
+
+#include <utility>
+
+namespace shuntcalc::cli {
+
+namespace {
+
+enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+
+void note(CsvRecord& record, const std::string& problem) {
+    if (record.problem.empty()) record.problem = problem;
+}
+
+std::string fieldNumber(const CsvRecord& record) { return "field " + std::to_string(record.fields.size() + 1); }
+
+}  // namespace
+
+bool isValidUtf8(const std::string& bytes) {
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t codepoint = 0;
+        char32_t smallest = 0;
+        if ((b & 0xE0) == 0xC0) { length = 2; codepoint = b & 0x1F; smallest = 0x80; }
+        else if ((b & 0xF0) == 0xE0) { length = 3; codepoint = b & 0x0F; smallest = 0x800; }
+        else if ((b & 0xF8) == 0xF0) { length = 4; codepoint = b & 0x07; smallest = 0x10000; }
+        else return false;
+        if (i + length > n) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            codepoint = (codepoint << 6) | (c & 0x3F);
+        }
+        if (codepoint < smallest || codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+CsvRead CsvReader::fail(std::string message) {
+    fatalError_ = std::move(message);
+    done_ = true;
+    return CsvRead::Fatal;
+}
+
+CsvRead CsvReader::next(CsvRecord& record) {
+    if (done_) return CsvRead::End;
+    record.fields.clear();
+    record.problem.clear();
+    record.blank = false;
+    record.line = line_;
+
+    std::string field;
+    bool quotedField = false;
+    State state = State::FieldStart;
+    std::size_t bytes = 0;
+    const std::string where = "line " + std::to_string(line_) + ": ";
+
+    auto finishField = [&] {
+        if (!isValidUtf8(field)) note(record, fieldNumber(record) + " is not valid UTF-8");
+        record.fields.push_back(std::move(field));
+        field.clear();
+    };
+    auto finishRecord = [&] {
+        record.blank = record.fields.empty() && field.empty() && !quotedField;
+        finishField();
+        return CsvRead::Record;
+    };
+    // A CR ends the line alone or together with the LF after it.
+    auto lineEnd = [&](int c) {
+        if (c == '\r' && in_->sgetc() == '\n') in_->sbumpc();
+        ++line_;
+    };
+
+    for (;;) {
+        int c;
+        try {
+            c = in_->sbumpc();
+        } catch (const std::exception&) {
+            return fail(where + "the file cannot be read");
+        }
+        if (c == std::char_traits<char>::eof()) {
+            done_ = true;
+            if (state == State::Quoted) {
+                fatalError_ = where + "a quoted field begins here and never ends (a quote is missing)";
+                return CsvRead::Fatal;
+            }
+            if (bytes == 0) return CsvRead::End;
+            return finishRecord();
+        }
+        if (++bytes > kMaxRecordBytes) {
+            const std::string limit = std::to_string(kMaxRecordBytes) + " bytes";
+            if (state == State::Quoted)
+                return fail(where + "a quoted field begins here and does not end within " + limit + " (a quote is missing?)");
+            return fail(where + "a record longer than " + limit);
+        }
+        const char ch = static_cast<char>(c);
+        if (ch == '\0') {
+            // Dropped, so that the record keeps its shape and the next one starts where it should.
+            note(record, fieldNumber(record) + " holds a NUL byte");
+            if (state == State::FieldStart) state = State::Unquoted;
+            continue;
+        }
+        switch (state) {
+        case State::FieldStart:
+            quotedField = false;
+            if (ch == '"') {
+                quotedField = true;
+                state = State::Quoted;
+            } else if (ch == ',') {
+                finishField();
+            } else if (ch == '\n' || ch == '\r') {
+                lineEnd(c);
+                return finishRecord();
+            } else {
+                field += ch;
+                state = State::Unquoted;
+            }
+            break;
+        case State::Unquoted:
+            if (ch == ',') {
+                finishField();
+                state = State::FieldStart;
+            } else if (ch == '\n' || ch == '\r') {
+                lineEnd(c);
+                return finishRecord();
+            } else {
+                if (ch == '"') note(record, fieldNumber(record) + " has a quote inside an unquoted value");
+                field += ch;
+            }
+            break;
+        case State::Quoted:
+            if (ch == '"') {
+                state = State::QuoteInQuoted;
+            } else {
+                if (ch == '\n') ++line_;
+                field += ch;
+            }
+            break;
+        case State::QuoteInQuoted:
+            if (ch == '"') {
+                field += '"';
+                state = State::Quoted;
+            } else if (ch == ',') {
+                finishField();
+                state = State::FieldStart;
+            } else if (ch == '\n' || ch == '\r') {
+                lineEnd(c);
+                return finishRecord();
+            } else {
+                note(record, fieldNumber(record) + " has text after its closing quote");
+                field += ch;
+                state = State::Unquoted;
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace shuntcalc::cli

@@ -1,0 +1,127 @@
+#include "cli/json_output.h"
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/shortest_decimal.h"
+
+namespace shuntcalc::cli {
+
+namespace {
+
+// Every string is escaped by the library; the numbers are written by
+// shortestDecimal, because the library would write a single through the
+// double it widens to ("0.0010000000474974513") or as "10.0".
+std::string jsonString(std::string_view text) {
+    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Keys, units, case and material names repeat on every row of a batch:
+// each is escaped once.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+const std::string& constantString(std::string_view text) {
+    static std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> escaped;
+    auto found = escaped.find(text);
+    if (found == escaped.end()) found = escaped.emplace(std::string(text), jsonString(text)).first;
+    return found->second;
+}
+
+// A figure as the screen prints it holds only digits, a point, a minus sign
+// and an exponent (E+07): nothing in it needs escaping.
+std::string figureString(const std::string& shown) { return '"' + shown + '"'; }
+
+// Writes members in order. Indented, an object that holds objects puts
+// each member on a line of its own; a figure stays on one line.
+class JsonWriter {
+public:
+    explicit JsonWriter(JsonLayout layout) : indented_(layout == JsonLayout::Indented) {}
+
+    void open(bool holdsObjects) {
+        out_ += '{';
+        levels_.push_back({true, indented_ && holdsObjects});
+    }
+    void close() {
+        const Level level = levels_.back();
+        levels_.pop_back();
+        if (level.multiline) newline();
+        out_ += '}';
+    }
+    // The key of the next member; its value follows with raw() or open().
+    void key(std::string_view name) {
+        Level& level = levels_.back();
+        if (!level.first) out_ += level.multiline ? "," : ", ";
+        level.first = false;
+        if (level.multiline) newline();
+        out_ += constantString(name);
+        out_ += ": ";
+    }
+    void raw(std::string_view key_, std::string_view value) {
+        key(key_);
+        out_ += value;
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    struct Level {
+        bool first;
+        bool multiline;
+    };
+    void newline() {
+        out_ += '\n';
+        out_.append(levels_.size() * 2, ' ');
+    }
+
+    bool indented_;
+    std::vector<Level> levels_;
+    std::string out_;
+};
+
+void writeFigure(JsonWriter& json, const Figure& figure) {
+    json.key(figure.key);
+    json.open(false);
+    json.raw("value", shortestDecimal(figure.value));
+    json.raw("shown", figureString(shownText(figure.displayed)));
+    json.raw("unit", constantString(figure.unit));
+    json.close();
+}
+
+}  // namespace
+
+std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLayout layout) {
+    JsonWriter json(layout);
+    json.open(true);
+    if (line) json.raw("line", std::to_string(*line));
+    json.raw("case", constantString(caseName(outcome.designed.sizingCase)));
+    json.raw("material", constantString(outcome.designed.material));
+    for (const Figure& figure : outcome.designed.figures) writeFigure(json, figure);
+    if (const auto& wire = outcome.standardWire) {
+        json.key("standard_wire");
+        json.open(true);
+        json.raw("series", constantString(seriesName(wire->series)));
+        json.raw("name", constantString(wire->wire.name));
+        for (std::string_view key : {"diameter", "length", "cross_section", "surface", "overheating", "temperature_error"}) {
+            if (const Figure* figure = findFigure(wire->sizing, key)) writeFigure(json, *figure);
+        }
+        json.close();
+    }
+    json.close();
+    return json.take();
+}
+
+std::string errorJson(long line, std::string_view message) {
+    JsonWriter json(JsonLayout::OneLine);
+    json.open(false);
+    json.raw("line", std::to_string(line));
+    json.raw("error", jsonString(message));
+    json.close();
+    return json.take();
+}
+
+}  // namespace shuntcalc::cli

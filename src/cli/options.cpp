@@ -1,0 +1,154 @@
+#include "cli/options.h"
+
+#include <getopt.h>
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "cli/case_selection.h"
+#include "cli/outcome.h"
+#include "cli/value_reading.h"
+
+namespace shuntcalc::cli {
+
+namespace {
+
+// getopt_long's values for the options without a letter; the inputs follow
+// kFirstInput in the order of Input, long name and code alike.
+enum : int {
+    kHelp = 'h',
+    kMaterial = 'm',
+    kVersion = 256,
+    kFormat,
+    kBatch,
+    kWire,
+    kFirstInput,
+};
+
+int optionValue(Input input) { return kFirstInput + static_cast<int>(input); }
+
+std::vector<option> optionTable() {
+    std::vector<option> table;
+    for (const InputName& entry : kInputNames) {
+        table.push_back({entry.name.data(), required_argument, nullptr, optionValue(entry.input)});
+        if (!entry.code.empty()) table.push_back({entry.code.data(), required_argument, nullptr, optionValue(entry.input)});
+    }
+    table.push_back({"material", required_argument, nullptr, kMaterial});
+    table.push_back({"format", required_argument, nullptr, kFormat});
+    table.push_back({"batch", required_argument, nullptr, kBatch});
+    table.push_back({"wire", required_argument, nullptr, kWire});
+    table.push_back({"help", no_argument, nullptr, kHelp});
+    table.push_back({"version", no_argument, nullptr, kVersion});
+    table.push_back({nullptr, 0, nullptr, 0});
+    return table;
+}
+
+// getopt_long is told to stay quiet; its refusals are put in our words
+// here, from the argument it refused.
+std::string refusal(const std::vector<option>& table, std::string_view argument, int shortOption, bool missingValue) {
+    if (!argument.starts_with("--")) {
+        const std::string name = shortOption != 0 ? std::string("-") + static_cast<char>(shortOption) : std::string(argument);
+        return missingValue ? name + ": a value is missing" : "unknown option '" + printable(name) + "'";
+    }
+    const std::string_view written = argument.substr(2, argument.find('=') - 2);
+    std::vector<std::string> matches;
+    for (const option& entry : table) {
+        if (entry.name == nullptr) break;
+        const std::string_view name = entry.name;
+        if (name == written) return "--" + std::string(name) + (missingValue ? ": a value is missing" : ": takes no value");
+        if (name.starts_with(written)) matches.push_back("--" + std::string(name));
+    }
+    if (matches.size() == 1) return matches[0] + (missingValue ? ": a value is missing" : ": takes no value");
+    if (matches.size() > 1) {
+        std::string list;
+        for (const std::string& match : matches) list += (list.empty() ? "" : ", ") + match;
+        return "ambiguous option '--" + printable(written) + "' (" + list + ")";
+    }
+    return "unknown option '--" + printable(written) + "'";
+}
+
+std::string optionName(const std::vector<option>& table, int value, int longIndex) {
+    if (longIndex >= 0) return "--" + std::string(table[static_cast<std::size_t>(longIndex)].name);
+    return std::string("-") + static_cast<char>(value);
+}
+
+OutputFormat formatByName(std::string_view name) {
+    if (name == "text") return OutputFormat::Text;
+    if (name == "json") return OutputFormat::Json;
+    if (name == "csv") return OutputFormat::Csv;
+    throw UsageError("--format: unknown format '" + printable(name) + "' (text, json or csv)");
+}
+
+void checkComplete(const CommandLine& line, bool formatGiven) {
+    if (auto conflict = findConflict(line.inputs, Naming::Option)) throw UsageError(*conflict);
+    if (line.batchFile) {
+        if (formatGiven && line.format == OutputFormat::Text)
+            throw UsageError("--format text cannot be used with --batch (csv or json)");
+        return;
+    }
+    if (auto missing = findMissing(line.inputs, Naming::Option)) throw UsageError(*missing);
+    if (line.wire) {
+        if (auto problem = wireProblem(line.inputs, Naming::Option)) throw UsageError(*problem);
+    }
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, char* const argv[]) {
+    const std::vector<option> table = optionTable();
+    CommandLine line;
+    bool formatGiven = false;
+    std::array<bool, kNumberInputs> given{};
+
+    opterr = 0;
+    optind = 0;  // a fresh scan, also when called again
+    for (;;) {
+        int longIndex = -1;
+        const int value = getopt_long(argc, argv, ":hm:", table.data(), &longIndex);
+        if (value == -1) break;
+        if (value == '?' || value == ':') {
+            const char* argument = optind - 1 < argc && optind > 0 ? argv[optind - 1] : "";
+            throw UsageError(refusal(table, argument, optopt, value == ':'));
+        }
+        const std::string name = optionName(table, value, longIndex);
+        const std::string_view text = optarg != nullptr ? optarg : "";
+        switch (value) {
+        case kHelp: line.help = true; break;
+        case kVersion: line.version = true; break;
+        case kMaterial:
+            if (line.inputs.material) throw UsageError(name + ": given more than once");
+            if (auto problem = materialProblem(text, Naming::Option)) throw UsageError(*problem);
+            line.inputs.material = std::string(text);
+            break;
+        case kFormat:
+            line.format = formatByName(text);
+            formatGiven = true;
+            break;
+        case kBatch:
+            if (text.empty()) throw UsageError("--batch: the file name is empty (- reads standard input)");
+            line.batchFile = std::string(text);
+            break;
+        case kWire:
+            line.wire = seriesByName(text);
+            if (!line.wire) throw UsageError("--wire: unknown series '" + printable(text) + "' (awg or r20)");
+            break;
+        default: {
+            const auto input = static_cast<Input>(value - kFirstInput);
+            bool& seen = given[static_cast<std::size_t>(input)];
+            if (seen) throw UsageError(name + ": given more than once");
+            seen = true;
+            const ValueReading reading = readValue(text, name);
+            if (!reading.problem.empty()) throw UsageError(reading.problem);
+            line.inputs[input] = reading.value;
+        }
+        }
+    }
+    if (optind < argc) throw UsageError("unexpected argument '" + printable(argv[optind]) + "'");
+    if (line.help || line.version) return line;
+    if (line.batchFile && !formatGiven) line.format = OutputFormat::Csv;
+    checkComplete(line, formatGiven);
+    return line;
+}
+
+}  // namespace shuntcalc::cli

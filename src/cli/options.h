@@ -1,0 +1,38 @@
+#pragma once
+// The command line: options with the GNU conventions (getopt_long), their
+// values read by the prompt's number reader, and the checks that make a
+// usage error of what cannot be a calculation.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "cli/inputs.h"
+#include "cli/standard_wire.h"
+
+namespace shuntcalc::cli {
+
+enum class OutputFormat { Text, Json, Csv };
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    Inputs inputs;
+    OutputFormat format = OutputFormat::Text;  // csv for a batch unless given
+    std::optional<std::string> batchFile;      // "-" for standard input
+    std::optional<WireSeries> wire;
+};
+
+// One line naming the option and the problem.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// argv[0] is the program. Throws UsageError.
+CommandLine parseCommandLine(int argc, char* const argv[]);
+
+// The text of --help.
+const char* usageText();
+
+}  // namespace shuntcalc::cli

@@ -1,0 +1,16 @@
+#pragma once
+// An outcome as the results screen shows it: the program's own results
+// screen is drawn into the screen model and its rows from the material line
+// to the temperature error are written out in the locale's character set.
+
+#include <string>
+#include <string_view>
+
+#include "cli/outcome.h"
+
+namespace shuntcalc::cli {
+
+// Lines ended by line feeds. `charsetName` as localeCharsetName() gives it.
+std::string outcomeText(const Outcome& outcome, std::string_view charsetName);
+
+}  // namespace shuntcalc::cli

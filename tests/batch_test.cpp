@@ -1,0 +1,146 @@
+// Batch runs over CSV text: header names and codes, cells that fall back to
+// the options, rows with errors that do not stop the run, and files that
+// cannot be read on.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/batch.h"
+
+namespace shuntcalc::cli {
+namespace {
+
+struct BatchRun {
+    BatchSummary summary;
+    std::vector<std::string> lines;
+};
+
+BatchRun run(const std::string& csv, const BatchSettings& settings) {
+    std::istringstream in(csv);
+    std::ostringstream out;
+    BatchRun result{runBatch(in, out, settings), {}};
+    std::istringstream produced(out.str());
+    for (std::string line; std::getline(produced, line);) result.lines.push_back(line);
+    return result;
+}
+
+BatchSettings copperAt50() {
+    BatchSettings settings;
+    settings.options[Input::Resistance] = 0.001f;
+    settings.options[Input::Overheating] = 50.0f;
+    settings.options.material = "cu";
+    settings.sourceName = "test.csv";
+    return settings;
+}
+
+const std::string kCsvHeader =
+    "line,case,material,resistance,current,overheating,diameter,thickness,width,length,cross_section,surface,"
+    "resistivity,tempco,temperature_error,error";
+
+std::string errorRow(int line, const std::string& message) {
+    return std::to_string(line) + ",,,,,,,,,,,,,,," + message;
+}
+
+TEST(Batch, RowsInOrderWithTheirErrorsAndTheRunGoesOn) {
+    const BatchRun result = run(
+        "IH , material\n"
+        "10,\n"
+        "5,al\n"
+        "abc,\n"
+        "\n"
+        "0,\n"
+        "1\n"
+        "2,CU\n"
+        "7,ni\n",
+        copperAt50());
+    const std::vector<std::string> expected = {
+        kCsvHeader,
+        "2,round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20,",
+        "3,round_wire_design,al,0.001,5,50,0.6570817,,,12.110742,0.33910072,25.000002,0.028,0.49,24.5,",
+        errorRow(4, "current: 'abc' is not a number (Redo from start)"),
+        errorRow(6, "\"cannot compute the length: the current is 0, so the diameter comes out as 0, and so is the value "
+                    "divided by it (0 divided by 0)\""),
+        errorRow(7, "\"the row has 1 field, the header 2\""),
+        errorRow(8, "\"material: unknown material 'CU' (cu, al, st, ni or pr, in lower case)\""),
+        "9,round_wire_design,ni,0.001,7,50,2.752423,,,5.6667104,5.9500456,49.000004,1.05,0.015,0.75,",
+    };
+    EXPECT_EQ(result.lines, expected);
+    EXPECT_EQ(result.summary.rows, 7);
+    EXPECT_EQ(result.summary.failedRows, 4);
+    EXPECT_FALSE(result.summary.ok());
+}
+
+TEST(Batch, ARowsOwnCellsWinOverConflictingOptions) {
+    BatchSettings settings = copperAt50();
+    settings.options[Input::Current] = 10.0f;
+    settings.options[Input::Thickness] = 1.0f;  // a strip, unless a row says otherwise
+    settings.format = BatchFormat::Json;
+    const BatchRun result = run("dh,wh,ro,hh\n1,,,\n,10,,\n,,0.028,\n,,,0\n1,1,,\n", settings);
+    ASSERT_EQ(result.lines.size(), 5u);
+    const auto row = [&](std::size_t i) { return nlohmann::json::parse(result.lines[i]); };
+    EXPECT_EQ(row(0)["case"], "diameter_given");  // the options' thickness and overheating are dropped
+    EXPECT_EQ(row(0)["overheating"]["shown"], "35.5");
+    EXPECT_EQ(row(1)["case"], "width_given");  // the options' overheating is dropped, their thickness kept
+    EXPECT_EQ(row(1)["thickness"]["value"], 1);
+    EXPECT_EQ(row(2)["case"], "strip_design");
+    EXPECT_EQ(row(2)["material"], "ro");  // the options' material gives way to the row's resistivity
+    EXPECT_EQ(row(2)["tempco"]["value"], 0);
+    EXPECT_EQ(row(3)["case"], "round_wire_design");
+    EXPECT_EQ(row(4)["line"], 6);
+    EXPECT_EQ(row(4)["error"], "diameter cannot be used together with width");
+    EXPECT_EQ(result.summary.failedRows, 1);
+}
+
+TEST(Batch, StandardWiresPerRowAndTheirErrors) {
+    BatchSettings settings = copperAt50();
+    settings.wire = WireSeries::Awg;
+    settings.format = BatchFormat::Json;
+    const BatchRun result = run("ih,hh\n10,\n10,1\n100000,\n", settings);
+    ASSERT_EQ(result.lines.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(result.lines[0])["standard_wire"]["name"], "AWG 19");
+    EXPECT_EQ(nlohmann::json::parse(result.lines[1])["error"],
+              "a standard wire needs a round-wire design (an overheating, no diameter or width, a thickness of 0 or "
+              "none), not the strip design");
+    const std::string tooThick = nlohmann::json::parse(result.lines[2])["error"];
+    EXPECT_NE(tooThick.find("above the thickest wire of the series, AWG 4/0 (11.684 mm)"), std::string::npos) << tooThick;
+}
+
+TEST(Batch, FilesThatCannotBeReadOnNameTheLine) {
+    struct Row {
+        const char* name;
+        std::string csv;
+        std::string fatal;
+        long rows;
+    };
+    const std::vector<Row> rows = {
+        {"empty", "", "test.csv: line 1: no header line (the file is empty)", 0},
+        {"unknown column", "ih,volts\n1,2\n",
+         "test.csv: line 1: unknown column 'volts'; the columns are resistance (rh), current (ih), overheating (th), "
+         "thickness (hh), diameter (dh), width (wh), resistivity (ro), tempco, material", 0},
+        {"twice", "rh,Resistance\n", "test.csv: line 1: column 'Resistance' names a quantity a second time", 0},
+        {"bad header", "ih,\xff\n", "test.csv: line 1: the header's field 2 is not valid UTF-8", 0},
+        {"unterminated quote", "ih\n1\n\"2\n3\n", "test.csv: line 3: a quoted field begins here and never ends (a quote is missing)", 1},
+        {"over-long line", "ih\n1\n" + std::string(100000, '1') + "\n2\n", "test.csv: line 3: a record longer than 65536 bytes", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const BatchRun result = run(row.csv, copperAt50());
+        EXPECT_EQ(result.summary.fatalError, row.fatal);
+        EXPECT_EQ(result.summary.rows, row.rows);
+        EXPECT_FALSE(result.summary.ok());
+    }
+}
+
+TEST(Batch, AByteOrderMarkAndCrlfAreFine) {
+    const BatchRun result = run("\xEF\xBB\xBFih\r\n10\r\n", copperAt50());
+    ASSERT_EQ(result.lines.size(), 2u);
+    EXPECT_EQ(result.lines[1].substr(0, 20), "2,round_wire_design,");
+    EXPECT_TRUE(result.summary.ok());
+}
+
+}  // namespace
+}  // namespace shuntcalc::cli

@@ -1,0 +1,148 @@
+// The command line as a user types it: every option under its long name and
+// its code, values read as the prompts read them, and each usage error as
+// one line that names the option and the problem.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/case_selection.h"
+#include "cli/options.h"
+
+namespace shuntcalc::cli {
+namespace {
+
+using Args = std::vector<const char*>;
+
+CommandLine parse(const Args& args) {
+    std::vector<std::string> words = {"shuntcalc"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return parseCommandLine(static_cast<int>(words.size()), argv.data());
+}
+
+std::string usageErrorOf(const Args& args) {
+    try {
+        (void)parse(args);
+    } catch (const UsageError& error) {
+        return error.what();
+    }
+    return "no usage error";
+}
+
+TEST(CliOptions, LongNamesAndCodesReadTheSameInputs) {
+    const CommandLine longNames = parse({"--resistance", "0.001", "--current", "10", "--overheating", "50",
+                                         "--thickness", "1", "--material", "al"});
+    const CommandLine codes = parse({"--rh", "0.001", "--ih", "10", "--th", "50", "--hh", "1", "-m", "al"});
+    for (const CommandLine* line : {&longNames, &codes}) {
+        EXPECT_EQ(line->inputs[Input::Resistance], 0.001f);
+        EXPECT_EQ(line->inputs[Input::Current], 10.0f);
+        EXPECT_EQ(line->inputs[Input::Overheating], 50.0f);
+        EXPECT_EQ(line->inputs[Input::Thickness], 1.0f);
+        EXPECT_EQ(line->inputs.material, "al");
+        EXPECT_EQ(caseFor(line->inputs), SizingCase::Strip);
+        EXPECT_EQ(line->format, OutputFormat::Text);
+    }
+}
+
+TEST(CliOptions, ValuesAreReadAsThePromptReadsThem) {
+    struct Row {
+        const char* text;
+        float value;
+    };
+    for (const Row& row : {Row{".5", 0.5f}, Row{"1.5E-3", 0.0015f}, Row{"1.5d-3", 0.0015f}, Row{"&H10", 16.0f},
+                           Row{"&HFFFF", -1.0f}, Row{"-.5", -0.5f}, Row{" 1 000 ", 1000.0f}, Row{"12%", 12.0f}}) {
+        const CommandLine line = parse({"--ih", row.text, "--rh", "1", "--th", "1", "-m", "cu"});
+        EXPECT_EQ(line.inputs[Input::Current], row.value) << row.text;
+    }
+    // A value may begin with a minus sign; it is never taken for an option.
+    EXPECT_EQ(parse({"--hh", "-1", "--rh", "1", "--ih", "1", "--th", "1", "-m", "cu"}).inputs[Input::Thickness], -1.0f);
+    EXPECT_EQ(parse({"--ih=7", "--rh", "1", "--th", "1", "-m", "cu"}).inputs[Input::Current], 7.0f);
+}
+
+TEST(CliOptions, EachCaseFollowsFromWhatIsGiven) {
+    struct Row {
+        Args args;
+        SizingCase sizingCase;
+    };
+    const std::vector<Row> rows = {
+        {{"--rh", "1", "--ih", "1", "--th", "1", "-m", "cu"}, SizingCase::RoundWire},
+        {{"--rh", "1", "--ih", "1", "--th", "1", "--hh", "0", "-m", "cu"}, SizingCase::RoundWire},
+        {{"--rh", "1", "--ih", "1", "--th", "1", "--hh", "2", "-m", "cu"}, SizingCase::Strip},
+        {{"--rh", "1", "--ih", "1", "--dh", "1", "-m", "cu"}, SizingCase::DiameterGiven},
+        {{"--rh", "1", "--ih", "1", "--wh", "3", "--hh", "1", "--ro", "0.02"}, SizingCase::WidthGiven},
+    };
+    for (const Row& row : rows) EXPECT_EQ(caseFor(parse(row.args).inputs), row.sizingCase);
+}
+
+TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
+    struct Row {
+        Args args;
+        const char* message;
+    };
+    const std::vector<Row> rows = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--rh"}, "--rh: a value is missing"},
+        {{"-m"}, "-m: a value is missing"},
+        {{"--version=2"}, "--version: takes no value"},
+        {{"--re", "1"}, "ambiguous option '--re' (--resistance, --resistivity)"},
+        {{"--rh", "abc"}, "--rh: 'abc' is not a number (Redo from start)"},
+        {{"--current", "1,5"}, "--current: '1,5' is not a number (Redo from start)"},
+        {{"--th", "1E39"}, "--th: '1E39' is beyond the single-precision range, about 3.4E+38 (Overflow)"},
+        {{"--ih", "40000%"}, "--ih: '40000%' does not fit its type mark (Type mismatch)"},
+        {{"-m", "CU"}, "-m/--material: unknown material 'CU' (cu, al, st, ni or pr, in lower case)"},
+        {{"--format", "xml"}, "--format: unknown format 'xml' (text, json or csv)"},
+        {{"--wire", "swg"}, "--wire: unknown series 'swg' (awg or r20)"},
+        {{"--rh", "1", "--resistance", "2"}, "--resistance: given more than once"},
+        {{"--rh", "1", "stray"}, "unexpected argument 'stray'"},
+        {{"--dh", "1", "--hh", "1"}, "--diameter cannot be used together with --thickness"},
+        {{"--dh", "1", "--wh", "1"}, "--diameter cannot be used together with --width"},
+        {{"--th", "1", "--dh", "1"}, "--overheating cannot be used together with --diameter"},
+        {{"--th", "1", "--wh", "1"}, "--overheating cannot be used together with --width"},
+        {{"-m", "cu", "--ro", "1"}, "--material cannot be used together with --resistivity"},
+        {{"-m", "cu", "--tempco", "1"}, "--material cannot be used together with --tempco"},
+        {{"--ih", "1", "--th", "1", "-m", "cu"}, "missing --resistance (--rh): the round-wire design needs it"},
+        {{"--rh", "1", "--th", "1", "-m", "cu"}, "missing --current (--ih): the round-wire design needs it"},
+        {{"--rh", "1", "--ih", "1", "--hh", "1", "-m", "cu"}, "missing --overheating (--th): the strip design needs it"},
+        {{"--rh", "1", "--ih", "1", "--wh", "1", "-m", "cu"},
+         "missing --thickness (--hh): the calculation from a width needs it"},
+        {{"--rh", "1", "--ih", "1", "--dh", "1"},
+         "missing --material, or --resistivity (--ro) for a material of one's own: the calculation from a diameter needs it"},
+        {{"--rh", "1", "--ih", "1", "--dh", "1", "-m", "cu", "--wire", "awg"},
+         "--wire needs a round-wire design (an overheating, no diameter or width, a thickness of 0 or none), not the "
+         "calculation from a diameter"},
+        {{"--rh", "1", "--ih", "1", "--th", "1", "--hh", "1", "-m", "cu", "--wire", "r20"},
+         "--wire needs a round-wire design (an overheating, no diameter or width, a thickness of 0 or none), not the "
+         "strip design"},
+        {{"--batch", "x.csv", "--format", "text"}, "--format text cannot be used with --batch (csv or json)"},
+        {{"--batch", "x.csv", "--dh", "1", "--th", "1"}, "--overheating cannot be used together with --diameter"},
+    };
+    for (const Row& row : rows) {
+        std::string joined;
+        for (const char* arg : row.args) joined += std::string(arg) + " ";
+        EXPECT_EQ(usageErrorOf(row.args), row.message) << joined;
+    }
+}
+
+TEST(CliOptions, BatchNeedsNoInputsAndDefaultsToCsv) {
+    const CommandLine line = parse({"--batch", "-", "--th", "50"});
+    EXPECT_EQ(line.batchFile, "-");
+    EXPECT_EQ(line.format, OutputFormat::Csv);
+    EXPECT_EQ(parse({"--batch", "-", "--format", "json"}).format, OutputFormat::Json);
+}
+
+TEST(CliOptions, HelpAndVersionNeedNothingElse) {
+    EXPECT_TRUE(parse({"--help"}).help);
+    EXPECT_TRUE(parse({"-h"}).help);
+    EXPECT_TRUE(parse({"--version"}).version);
+    const std::string usage = usageText();
+    for (const char* word : {"--resistance", "--rh", "--tempco", "--format", "--batch", "--wire", "cu", "pr",
+                             "Exit status", "Examples"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+}  // namespace shuntcalc::cli

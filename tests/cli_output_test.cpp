@@ -1,0 +1,147 @@
+// The three output formats: JSON that a JSON reader reads back to the very
+// singles, CSV quoted by RFC 4180 under the JSON keys, and the text block
+// that is the results screen's own rows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/csv_output.h"
+#include "cli/json_output.h"
+#include "cli/shortest_decimal.h"
+#include "cli/text_output.h"
+#include "console/screen/screen.h"
+#include "screens/results.h"
+#include "support/fake_terminal.h"
+
+namespace shuntcalc::cli {
+namespace {
+
+Inputs copperWire() {
+    Inputs in;
+    in[Input::Resistance] = 0.001f;
+    in[Input::Current] = 10.0f;
+    in[Input::Overheating] = 50.0f;
+    in.material = "cu";
+    return in;
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(CliOutput, ShortestDecimalReadsBackToTheSameSingle) {
+    struct Row {
+        float value;
+        const char* text;
+    };
+    for (const Row& row : {Row{0.001f, "0.001"}, Row{35.6930809f, "35.69308"}, Row{10.0f, "10"}, Row{-0.0f, "-0"},
+                           Row{1e-5f, "1e-05"}, Row{0.1f, "0.1"}, Row{16777216.0f, "16777216"},
+                           Row{std::numeric_limits<float>::max(), "3.4028235e+38"},
+                           Row{std::numeric_limits<float>::denorm_min(), "1e-45"}}) {
+        EXPECT_EQ(shortestDecimal(row.value), row.text);
+        EXPECT_TRUE(sameBits(std::strtof(shortestDecimal(row.value).c_str(), nullptr), row.value)) << row.text;
+    }
+}
+
+TEST(CliOutput, JsonReadsBackToTheStoredSinglesAndTheScreenFigures) {
+    const Outcome outcome = calculateOutcome(copperWire(), WireSeries::Awg);
+    for (JsonLayout layout : {JsonLayout::Indented, JsonLayout::OneLine}) {
+        const std::string text = outcomeJson(outcome, std::nullopt, layout);
+        EXPECT_EQ(text.find('\n') == std::string::npos, layout == JsonLayout::OneLine);
+        const nlohmann::json json = nlohmann::json::parse(text);
+        EXPECT_EQ(json["case"], "round_wire_design");
+        EXPECT_EQ(json["material"], "cu");
+        EXPECT_FALSE(json.contains("line"));
+        EXPECT_FALSE(json.contains("thickness"));
+        EXPECT_FALSE(json.contains("width"));
+        EXPECT_EQ(json["diameter"]["shown"], ".892");
+        EXPECT_EQ(json["length"]["shown"], "35.7");
+        EXPECT_EQ(json["cross_section"]["unit"], "mm²");
+        for (const Figure& figure : outcome.designed.figures) {
+            const auto& member = json.at(std::string(figure.key));
+            EXPECT_TRUE(sameBits(static_cast<float>(member.at("value").get<double>()), figure.value)) << figure.key;
+            EXPECT_EQ(member.at("shown"), shownText(figure.displayed));
+            EXPECT_EQ(member.at("unit"), std::string(figure.unit));
+        }
+        const auto& wire = json.at("standard_wire");
+        EXPECT_EQ(wire["series"], "awg");
+        EXPECT_EQ(wire["name"], "AWG 19");
+        EXPECT_EQ(wire["diameter"]["shown"], ".912");
+        for (const char* key : {"length", "cross_section", "surface", "overheating", "temperature_error"})
+            EXPECT_TRUE(wire.contains(key)) << key;
+    }
+}
+
+TEST(CliOutput, JsonEscapesWhatAnErrorQuotes) {
+    const std::string text = errorJson(7, "current: 'a\"b\\c\x01' is not a number \xff");
+    const nlohmann::json json = nlohmann::json::parse(text);
+    EXPECT_EQ(json["line"], 7);
+    EXPECT_EQ(json["error"], "current: 'a\"b\\c\x01' is not a number \xEF\xBF\xBD");  // a bad byte becomes U+FFFD
+}
+
+TEST(CliOutput, CsvQuotesByRfc4180AndLeavesAbsentQuantitiesEmpty) {
+    EXPECT_EQ(csvRecord({"a", "b,c", "say \"x\"", "two\nlines", ""}), "a,\"b,c\",\"say \"\"x\"\"\",\"two\nlines\",\n");
+
+    const Outcome outcome = calculateOutcome(copperWire(), std::nullopt);
+    const std::vector<std::string> header = csvHeader({});
+    const std::vector<std::string> cells = csvCells(outcome, 0, {});
+    ASSERT_EQ(header.size(), cells.size());
+    const std::vector<std::string> expectedHeader = {"case", "material", "resistance", "current", "overheating",
+                                                     "diameter", "thickness", "width", "length", "cross_section",
+                                                     "surface", "resistivity", "tempco", "temperature_error"};
+    EXPECT_EQ(header, expectedHeader);
+    const std::vector<std::string> expectedCells = {"round_wire_design", "cu", "0.001", "10", "50", "0.8917971",
+                                                    "", "", "35.69308", "0.6246289", "100.00001", "0.0175", "0.4", "20"};
+    EXPECT_EQ(cells, expectedCells);
+
+    const CsvColumns batchWire{true, true};
+    EXPECT_EQ(csvHeader(batchWire).front(), "line");
+    EXPECT_EQ(csvHeader(batchWire).back(), "error");
+    EXPECT_EQ(csvHeader(batchWire).size(), csvCells(calculateOutcome(copperWire(), WireSeries::R20), 3, batchWire).size());
+    const std::vector<std::string> error = csvErrorCells(5, "bad", batchWire);
+    EXPECT_EQ(error.size(), csvHeader(batchWire).size());
+    EXPECT_EQ(error.front(), "5");
+    EXPECT_EQ(error.back(), "bad");
+}
+
+TEST(CliOutput, TextIsTheResultsScreenFromTheMaterialLineToTheError) {
+    for (const Inputs& in : {copperWire(), [] {
+             Inputs strip = copperWire();
+             strip[Input::Thickness] = 0.5f;
+             return strip;
+         }()}) {
+        const Outcome outcome = calculateOutcome(in, std::nullopt);
+        const std::string text = outcomeText(outcome, "UTF-8");
+
+        // The same parameter set drawn by the results screen itself.
+        params = outcome.designed.params;
+        resetConsole();
+        setTextMode();
+        showResults();
+        std::string expected;
+        for (int row = 2; row < currentFrame().cursorRow; ++row) expected += testing::rowText(currentFrame(), row) + "\n";
+        resetConsole();
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(text.substr(0, text.find('\n')), " Медь:   уд.сопp.= .0175 Ом*кв.мм/м");
+    }
+}
+
+TEST(CliOutput, TextOfAStandardWireFollowsTheDesign) {
+    const std::string text = outcomeText(calculateOutcome(copperWire(), WireSeries::R20), "UTF-8");
+    const auto title = text.find("\n Standard wire R20 0.900 mm:\n");
+    ASSERT_NE(title, std::string::npos) << text;
+    EXPECT_NE(text.find(" Диаметp (dh) = .892 мм"), std::string::npos);
+    EXPECT_NE(text.find(" Диаметp (dh) = .9 мм", title), std::string::npos);
+}
+
+TEST(CliOutput, TextComesInTheLocaleCharset) {
+    const Outcome outcome = calculateOutcome(copperWire(), std::nullopt);
+    const std::string koi8 = outcomeText(outcome, "KOI8-R");
+    EXPECT_EQ(koi8.substr(0, 6), " \xed\xc5\xc4\xd8:");  // " Медь:" in KOI8-R
+}
+
+}  // namespace
+}  // namespace shuntcalc::cli

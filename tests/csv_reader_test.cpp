@@ -1,0 +1,156 @@
+// The streaming CSV reader: RFC 4180 quoting, every line ending, the line a
+// record starts on, the problems that spoil one record, and the ones that
+// stop the file (a quote that never closes, a record beyond the limit)
+// without reading on.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "cli/csv_reader.h"
+
+namespace shuntcalc::cli {
+namespace {
+
+struct Read {
+    std::vector<CsvRecord> records;
+    std::string fatal;
+};
+
+Read readAll(const std::string& text) {
+    std::istringstream in(text);
+    CsvReader reader(in);
+    Read read;
+    CsvRecord record;
+    for (;;) {
+        const CsvRead status = reader.next(record);
+        if (status == CsvRead::End) break;
+        if (status == CsvRead::Fatal) {
+            read.fatal = reader.fatalError();
+            break;
+        }
+        read.records.push_back(record);
+    }
+    return read;
+}
+
+using Fields = std::vector<std::string>;
+
+TEST(CsvReader, FieldsAndLinesOfWellFormedFiles) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::vector<Fields> fields;
+        std::vector<long> lines;
+    };
+    const std::vector<Row> rows = {
+        {"LF", "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"CRLF", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"lone CR", "a,b\r1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"no line end at the end", "a\n1", {{"a"}, {"1"}}, {1, 2}},
+        {"empty fields", ",\n,,x\n", {{"", ""}, {"", "", "x"}}, {1, 2}},
+        {"quoted comma, quote, line end", "\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\"\nnext\n",
+         {{"a,b", "say \"hi\"", "two\nlines"}, {"next"}}, {1, 3}},
+        {"quoted empty", "\"\",x\n", {{"", "x"}}, {1}},
+        {"UTF-8", "Ом,°C\n", {{"Ом", "°C"}}, {1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Read read = readAll(row.text);
+        EXPECT_EQ(read.fatal, "");
+        ASSERT_EQ(read.records.size(), row.fields.size());
+        for (std::size_t i = 0; i < row.fields.size(); ++i) {
+            EXPECT_EQ(read.records[i].fields, row.fields[i]);
+            EXPECT_EQ(read.records[i].line, row.lines[i]);
+            EXPECT_EQ(read.records[i].problem, "");
+        }
+    }
+}
+
+TEST(CsvReader, BlankLinesAreMarkedButAQuotedEmptyFieldIsNot) {
+    const Read read = readAll("a\n\n\"\"\n\r\nb\n");
+    ASSERT_EQ(read.records.size(), 5u);
+    EXPECT_TRUE(read.records[1].blank);
+    EXPECT_FALSE(read.records[2].blank);
+    EXPECT_TRUE(read.records[3].blank);
+    EXPECT_EQ(read.records[4].line, 5);
+    EXPECT_FALSE(read.records[4].blank);
+}
+
+TEST(CsvReader, ProblemsSpoilOneRecordAndTheNextStartsRight) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string problem;
+    };
+    const std::vector<Row> rows = {
+        {"NUL byte", std::string("1,2\0 3\n", 7), "field 2 holds a NUL byte"},
+        {"NUL in quotes", std::string("1,\"a\0\nb\"\n", 9), "field 2 holds a NUL byte"},
+        {"invalid UTF-8", "1,\xff\n", "field 2 is not valid UTF-8"},
+        {"overlong UTF-8", "\xc0\xaf\n", "field 1 is not valid UTF-8"},
+        {"surrogate", "\xed\xa0\x80\n", "field 1 is not valid UTF-8"},
+        {"cut UTF-8", "x,\xd0\n", "field 2 is not valid UTF-8"},
+        {"stray quote", "1,ab\"c\n", "field 2 has a quote inside an unquoted value"},
+        {"text after quote", "\"ab\"c,2\n", "field 1 has text after its closing quote"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Read read = readAll(row.text + "next,row\n");
+        EXPECT_EQ(read.fatal, "");
+        ASSERT_EQ(read.records.size(), 2u);
+        EXPECT_EQ(read.records[0].problem, row.problem);
+        EXPECT_EQ(read.records[1].fields, (Fields{"next", "row"}));
+        EXPECT_EQ(read.records[1].problem, "");
+    }
+}
+
+TEST(CsvReader, AQuoteThatNeverClosesStopsTheFileAtItsLine) {
+    const Read read = readAll("a,b\n1,2\n3,\"4\n5,6\n");
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.fatal, "line 3: a quoted field begins here and never ends (a quote is missing)");
+}
+
+// An endless stream of one byte: counts what was taken from it.
+class EndlessLine : public std::streambuf {
+public:
+    std::size_t taken = 0;
+
+protected:
+    int_type underflow() override {
+        buffer_.assign(4096, 'a');
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
+        taken += buffer_.size();
+        return traits_type::to_int_type('a');
+    }
+
+private:
+    std::string buffer_;
+};
+
+TEST(CsvReader, AnEndlessLineIsRefusedAtTheLimitWithoutReadingOn) {
+    EndlessLine endless;
+    std::istream in(&endless);
+    CsvReader reader(in);
+    CsvRecord record;
+    ASSERT_EQ(reader.next(record), CsvRead::Fatal);
+    EXPECT_EQ(reader.fatalError(), "line 1: a record longer than 65536 bytes");
+    EXPECT_LE(endless.taken, CsvReader::kMaxRecordBytes + 8192);
+    EXPECT_EQ(reader.next(record), CsvRead::End);
+
+    const Read quoted = readAll("x\n\"" + std::string(CsvReader::kMaxRecordBytes, 'q'));
+    EXPECT_EQ(quoted.fatal, "line 2: a quoted field begins here and does not end within 65536 bytes (a quote is missing?)");
+    const Read justFits = readAll(std::string(CsvReader::kMaxRecordBytes - 1, 'a') + "\n");
+    EXPECT_EQ(justFits.fatal, "");
+    EXPECT_EQ(justFits.records.size(), 1u);
+}
+
+TEST(CsvReader, Utf8Validation) {
+    for (const char* good : {"", "abc", "Ом", "€", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf"}) EXPECT_TRUE(isValidUtf8(good)) << good;
+    for (const char* bad : {"\x80", "\xc3", "\xe2\x82", "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\xe0\x80\xaf"})
+        EXPECT_FALSE(isValidUtf8(bad));
+}
+
+}  // namespace
+}  // namespace shuntcalc::cli
