@@ -239,8 +239,10 @@ void enterRawMode() {
 
 // Asks the terminal whether it speaks the kitty keyboard protocol: its
 // flags reply (CSI ? flags u), if any, comes before the device-attributes
-// reply (CSI ? ... c) that every terminal sends. Anything else read
-// meanwhile was typed by the user and is kept in `typeAhead`.
+// reply (CSI ? ... c) that every terminal sends. The terminal's answer ends
+// with that reply: whatever comes after it, even in the same read, was typed
+// by the user (a flags reply among it is a key's bytes, not the terminal
+// speaking). Anything else read meanwhile is kept in `typeAhead` too.
 bool askForKittyProtocol(std::string& typeAhead) {
     writeAllRaw(kOutFd, kKittyQuery, std::strlen(kKittyQuery));
     bool kitty = false;
@@ -269,8 +271,9 @@ bool askForKittyProtocol(std::string& typeAhead) {
             char final = input[end];
             if (final == 'u' || final == 'c') {
                 kitty = kitty || final == 'u';
-                answered = answered || final == 'c';
+                answered = final == 'c';
                 input.erase(pos, end + 1 - pos);
+                if (answered) break;
             } else {
                 pos = end;
             }
