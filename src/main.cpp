@@ -13,8 +13,8 @@ int main() {
     using namespace shuntcalc;
     int status = 0;
     std::string message;
-    openTerminal();
     try {
+        openTerminal();
         runProgram();
     } catch (const ProgramEnd& end) {
         status = end.status;

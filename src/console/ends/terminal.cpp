@@ -20,6 +20,7 @@
 
 #include "console/ends/charset.h"
 #include "console/keyboard/keyboard.h"
+#include "console/keyboard/program_end.h"
 #include "console/ends/page_display.h"
 #include "console/screen/screen.h"
 #include "console/ends/stream_key_source.h"
@@ -290,6 +291,11 @@ void writeString(const std::string& bytes) { writeAllRaw(kOutFd, bytes.data(), b
 void openTerminal() {
     if (session.open) return;
     const std::string charset = localeCharsetName();
+    if (!isUsableCharset(charset)) {
+        throw ProgramEnd{1, "shuntcalc: the locale's character set " + charset +
+                                " cannot be used: shuntcalc needs one in which ASCII stays ASCII, with no shift "
+                                "states, such as UTF-8, KOI8-R, CP866 or ISO-8859-5"};
+    }
     const bool outTty = ::isatty(kOutFd) == 1;
     const bool inTty = ::isatty(kInFd) == 1;
 
