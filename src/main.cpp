@@ -24,6 +24,11 @@ int main() {
         message = std::string("shuntcalc: internal error: ") + error.what();
     }
     closeTerminal();
+    // Results that never reached their reader are a failure whatever the end.
+    if (const std::string& failure = outputFailure(); !failure.empty() && failure != message) {
+        if (status == 0) status = 1;
+        message = message.empty() ? failure : message + "\n" + failure;
+    }
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return status;
 }

@@ -70,6 +70,7 @@ struct Session {
     struct sigaction oldStop = {};
     std::terminate_handler oldTerminate = nullptr;
     bool exitHookInstalled = false;
+    std::string outputFailure;
 };
 
 Session session;
@@ -290,6 +291,7 @@ void writeString(const std::string& bytes) { writeAllRaw(kOutFd, bytes.data(), b
 
 void openTerminal() {
     if (session.open) return;
+    session.outputFailure.clear();
     const std::string charset = localeCharsetName();
     if (!isUsableCharset(charset)) {
         throw ProgramEnd{1, "shuntcalc: the locale's character set " + charset +
@@ -367,8 +369,13 @@ void closeTerminal() {
     sigprocmask(SIG_BLOCK, &block, &previous);
 
     const Frame& frame = currentFrame();
-    if (session.tty) session.tty->present(frame);
-    if (session.page) session.page->finish(frame);
+    try {
+        if (session.tty) session.tty->present(frame);
+        if (session.page) session.page->finish(frame);
+    } catch (const ProgramEnd&) {
+        // The output failed; its display keeps the reason, taken below.
+    }
+    session.outputFailure = session.tty ? session.tty->failure() : session.page->failure();
 
     if (!gRestored.exchange(true)) {
         if (session.tty) writeString((gKittyActive ? std::string(kKittyPop) : std::string()) + session.tty->restoreBytes());
@@ -398,5 +405,7 @@ void closeTerminal() {
 
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
+
+const std::string& outputFailure() { return session.outputFailure; }
 
 }  // namespace shuntcalc

@@ -3,6 +3,8 @@
 // terminal (raw mode, colours, cursor, kitty keyboard flags) when they are
 // terminals, plain-text pages and a byte stream otherwise.
 
+#include <string>
+
 namespace shuntcalc {
 
 // Chooses and attaches the Display and the KeySource for fd 0 and fd 1, puts
@@ -19,5 +21,10 @@ void openTerminal();
 // popped, attributes reset, the cursor visible in its old shape, standing
 // where the program's cursor stands. Safe to call more than once.
 void closeTerminal();
+
+// Why the program's output could not be written (a full disk, a closed
+// descriptor), as the message to show; empty when everything went out. Set
+// by closeTerminal, whose own last writes count too.
+const std::string& outputFailure();
 
 }  // namespace shuntcalc

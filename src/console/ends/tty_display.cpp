@@ -263,7 +263,9 @@ std::string TtyDisplay::restoreBytes() const {
 }
 
 void TtyDisplay::send(const std::string& bytes) {
+    if (failure_.failed()) return;
     std::size_t done = 0;
+    int error = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
@@ -276,9 +278,11 @@ void TtyDisplay::send(const std::string& bytes) {
             ::poll(&p, 1, 100);
             continue;
         }
-        break;  // the terminal has gone (a hang-up follows)
+        error = n < 0 ? errno : EIO;  // EIO: a write that took nothing
+        break;
     }
     bytesWritten_ += done;
+    if (error != 0) failure_.take(error);
 }
 
 }  // namespace shuntcalc

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/ends/charset.h"
+#include "console/ends/output_failure.h"
 #include "console/screen/display.h"
 #include "console/screen/frame.h"
 
@@ -42,6 +43,10 @@ public:
     // The bytes that give the terminal back its ordinary settings, with the
     // cursor at column 1 of endCursorRow(). Used by closeTerminal.
     std::string restoreBytes() const;
+
+    // Why the terminal could not be written to; empty when all went out.
+    // After a failure nothing more is sent.
+    const std::string& failure() const { return failure_.message(); }
 
     // Every byte sent so far (presents, notices and bells).
     std::size_t bytesWritten() const { return bytesWritten_; }
@@ -84,6 +89,7 @@ private:
     int cursorShape_ = -1;
     std::atomic<int> endCursorRow_{1};
     std::size_t bytesWritten_ = 0;
+    OutputFailure failure_;
 };
 
 }  // namespace shuntcalc
