@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "console/ends/bounded_write.h"
 #include "console/ends/charset.h"
 #include "console/keyboard/keyboard.h"
 #include "console/keyboard/program_end.h"
@@ -38,6 +39,10 @@ constexpr int kOutFd = 1;
 // terminal answers the device-attributes query that follows it at once; the
 // limit only guards against one that answers nothing.
 constexpr int kHandshakeMs = 200;
+
+// How long the way out after a signal may wait for the terminal to take the
+// hand-back; a terminal that reads at all takes it at once.
+constexpr int kSignalWriteMs = 200;
 
 // Keyboard flags pushed when the terminal speaks the kitty protocol:
 // 1 disambiguate (Esc needs no timeout), 2 event types (releases can be told
@@ -106,7 +111,19 @@ std::size_t appendRaw(char* buf, std::size_t at, std::size_t cap, const char* te
     return at;
 }
 
-// Async-signal-safe: no allocation, no locks, only write and tcsetattr.
+// The hand-back's write on the way out after a signal, bounded in time: a
+// terminal that does not read cannot keep the program from dying. The
+// descriptor is shared with the shell, so it is non-blocking only meanwhile.
+void writeSignalSafe(const char* data, std::size_t size) {
+    const Deadline deadline = deadlineIn(kSignalWriteMs);
+    const int flags = ::fcntl(kOutFd, F_GETFL);
+    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (blocking) ::fcntl(kOutFd, F_SETFL, flags | O_NONBLOCK);
+    writeBefore(kOutFd, data, size, deadline);
+    if (blocking) ::fcntl(kOutFd, F_SETFL, flags);
+}
+
+// Async-signal-safe: no allocation, no locks, only write, fcntl, poll and tcsetattr.
 // Pops the keyboard flags, resets colours, cursor shape, auto-wrap and
 // visibility, and leaves the cursor at column 1 of the program's cursor row.
 void restoreTerminalSignalSafe() {
@@ -121,9 +138,10 @@ void restoreTerminalSignalSafe() {
         for (int row = tty->endCursorRow(); row > 0 && len < 7; row /= 10) digits[len++] = static_cast<char>('0' + row % 10);
         while (len > 0 && n < sizeof buf) buf[n++] = digits[--len];
         n = appendRaw(buf, n, sizeof buf, "H");
-        writeAllRaw(kOutFd, buf, n);
+        writeSignalSafe(buf, n);
     }
-    if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gSavedModes);
+    // TCSANOW: waiting for the output to drain first could take for ever.
+    if (gRawActive) ::tcsetattr(kInFd, TCSANOW, &gSavedModes);
 }
 
 void dieBySignal(int sig) {
