@@ -111,34 +111,26 @@ std::size_t appendRaw(char* buf, std::size_t at, std::size_t cap, const char* te
     return at;
 }
 
-// The hand-back's write on the way out after a signal, bounded in time: a
-// terminal that does not read cannot keep the program from dying. The
-// descriptor is shared with the shell, so it is non-blocking only meanwhile.
-void writeSignalSafe(const char* data, std::size_t size) {
-    const Deadline deadline = deadlineIn(kSignalWriteMs);
-    const int flags = ::fcntl(kOutFd, F_GETFL);
-    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
-    if (blocking) ::fcntl(kOutFd, F_SETFL, flags | O_NONBLOCK);
-    writeBefore(kOutFd, data, size, deadline);
-    if (blocking) ::fcntl(kOutFd, F_SETFL, flags);
-}
-
-// Async-signal-safe: no allocation, no locks, only write, fcntl, poll and tcsetattr.
-// Pops the keyboard flags, resets colours, cursor shape, auto-wrap and
-// visibility, and leaves the cursor at column 1 of the program's cursor row.
+// Async-signal-safe: no allocation, no locks, only write, fcntl, poll and
+// tcsetattr. Ends a frame the signal cut short, then pops the keyboard
+// flags, resets colours, cursor shape, auto-wrap and visibility, and leaves
+// the cursor at column 1 of the program's cursor row. All of it within
+// kSignalWriteMs: a terminal that does not read is left as it is.
 void restoreTerminalSignalSafe() {
-    if (gRestored.exchange(true)) return;
+    const bool handBack = !gRestored.exchange(true);
     if (TtyDisplay* tty = gScreenTty.load()) {
         char buf[96];
         std::size_t n = 0;
-        if (gKittyActive) n = appendRaw(buf, n, sizeof buf, kKittyPop);
-        n = appendRaw(buf, n, sizeof buf, "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[");
-        char digits[8];
-        int len = 0;
-        for (int row = tty->endCursorRow(); row > 0 && len < 7; row /= 10) digits[len++] = static_cast<char>('0' + row % 10);
-        while (len > 0 && n < sizeof buf) buf[n++] = digits[--len];
-        n = appendRaw(buf, n, sizeof buf, "H");
-        writeSignalSafe(buf, n);
+        if (handBack) {
+            if (gKittyActive) n = appendRaw(buf, n, sizeof buf, kKittyPop);
+            n = appendRaw(buf, n, sizeof buf, "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[");
+            char digits[8];
+            int len = 0;
+            for (int row = tty->endCursorRow(); row > 0 && len < 7; row /= 10) digits[len++] = static_cast<char>('0' + row % 10);
+            while (len > 0 && n < sizeof buf) buf[n++] = digits[--len];
+            n = appendRaw(buf, n, sizeof buf, "H");
+        }
+        tty->endWriteSignalSafe(handBack ? buf : nullptr, n, kSignalWriteMs);
     }
     // TCSANOW: waiting for the output to drain first could take for ever.
     if (gRawActive) ::tcsetattr(kInFd, TCSANOW, &gSavedModes);
@@ -202,6 +194,7 @@ void onStop(int sig) {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);  // stops here until SIGCONT
     sigprocmask(SIG_BLOCK, &set, nullptr);
+    if (TtyDisplay* tty = gScreenTty.load()) tty->resumeWriteSignalSafe();
     sigaction(sig, &mine, nullptr);
     if (wasActive) {
         if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gRawModes);
@@ -221,13 +214,20 @@ void onTerminate() {
     std::abort();
 }
 
+// The signals whose handlers give the terminal back (a crash aside).
+sigset_t handBackSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int fatal : kFatalSignals) sigaddset(&set, fatal);
+    sigaddset(&set, SIGTSTP);
+    return set;
+}
+
 void installHandler(int sig, void (*handler)(int), int flags, struct sigaction* old) {
     struct sigaction action{};
     action.sa_handler = handler;
     action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    for (int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
-    sigaddset(&action.sa_mask, SIGTSTP);
+    action.sa_mask = handBackSignals();
     sigaction(sig, &action, old);
 }
 
@@ -303,8 +303,6 @@ bool askForKittyProtocol(std::string& typeAhead) {
     return kitty;
 }
 
-void writeString(const std::string& bytes) { writeAllRaw(kOutFd, bytes.data(), bytes.size()); }
-
 }  // namespace
 
 void openTerminal() {
@@ -325,6 +323,7 @@ void openTerminal() {
         // the flag that makes the first present measure again.
         installHandler(SIGWINCH, &onWindowChange, SA_RESTART, &session.oldWinch);
         session.tty = std::make_unique<TtyDisplay>(kOutFd, charset);
+        session.tty->holdWhileWriting(handBackSignals());
         gScreenTty.store(session.tty.get());
     } else {
         session.page = std::make_unique<PageDisplay>(kOutFd, charset);
@@ -377,11 +376,12 @@ void openTerminal() {
 void closeTerminal() {
     if (!session.open) return;
 
-    // No handler may run halfway through the hand-back; a signal that comes
-    // meanwhile is delivered at the end, to the old disposition.
+    // A stop now would take the terminal over again halfway through giving
+    // it back. A fatal signal may still come while the terminal is slow to
+    // take the last frame or the closing bytes: its handler ends what is
+    // being written and gives the terminal back itself.
     sigset_t block, previous;
     sigemptyset(&block);
-    for (int sig : kFatalSignals) sigaddset(&block, sig);
     sigaddset(&block, SIGTSTP);
     sigaddset(&block, SIGWINCH);
     sigprocmask(SIG_BLOCK, &block, &previous);
@@ -390,18 +390,25 @@ void closeTerminal() {
     try {
         if (session.tty) session.tty->present(frame);
         if (session.page) session.page->finish(frame);
+        if (session.tty && !gRestored.load()) {
+            // Cleared first: a handler that finishes these bytes must not pop the flags twice.
+            const std::string closing = (gKittyActive ? std::string(kKittyPop) : std::string()) + session.tty->restoreBytes();
+            gKittyActive = 0;
+            session.tty->write(closing);
+        }
     } catch (const ProgramEnd&) {
         // The output failed; its display keeps the reason, taken below.
     }
     session.outputFailure = session.tty ? session.tty->failure() : session.page->failure();
-
-    if (!gRestored.exchange(true)) {
-        if (session.tty) writeString((gKittyActive ? std::string(kKittyPop) : std::string()) + session.tty->restoreBytes());
-        if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gSavedModes);
-    }
+    gRestored.store(true);
+    if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gSavedModes);
     gKittyActive = 0;
     gRawActive = 0;
 
+    // The old dispositions go back with no handler of ours running: a signal
+    // that comes meanwhile is delivered at the end, to the old disposition.
+    for (int sig : kFatalSignals) sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, nullptr);
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &session.oldFatal[i], nullptr);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &session.oldCrash[i], nullptr);
     sigaction(SIGTSTP, &session.oldStop, nullptr);

@@ -4,6 +4,8 @@
 // write: cursor moves only where a run of changed cells breaks, colour
 // changes only where the attribute changes.
 
+#include <signal.h>
+
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -43,6 +45,26 @@ public:
     // The bytes that give the terminal back its ordinary settings, with the
     // cursor at column 1 of endCursorRow(). Used by closeTerminal.
     std::string restoreBytes() const;
+
+    // Writes `bytes` (the closing bytes) the way a frame is written.
+    void write(const std::string& bytes) { send(bytes); }
+
+    // The signals whose handlers give the terminal back. They are held while
+    // a write is under way and taken only while the presenter waits for the
+    // terminal to take more, when exactly what has gone out is known; the
+    // descriptor is non-blocking meanwhile, so a write never waits with them
+    // held.
+    void holdWhileWriting(const sigset_t& signals);
+
+    // For those handlers (async-signal-safe). A write they cut short is
+    // ended first: the rest of it if the terminal takes it in time, else up
+    // to the end of the character or control sequence it stopped in, so that
+    // whatever follows is read as meant. Then `tail`, unless the write could
+    // not be ended cleanly. Waits for the terminal `ms` milliseconds at most,
+    // and leaves the descriptor's flags as they were before the write.
+    void endWriteSignalSafe(const char* tail, std::size_t tailSize, int ms) noexcept;
+    // After a stop and resume from inside a write: it goes on without blocking again.
+    void resumeWriteSignalSafe() noexcept;
 
     // Why the terminal could not be written to; empty when all went out.
     // After a failure nothing more is sent.
@@ -90,6 +112,16 @@ private:
     std::atomic<int> endCursorRow_{1};
     std::size_t bytesWritten_ = 0;
     OutputFailure failure_;
+
+    bool holding_ = false;
+    sigset_t held_{};
+    // The write under way, for the handlers: its bytes, the first that has
+    // not gone out (null when no write is under way), and the descriptor's
+    // flags before it.
+    std::atomic<const char*> writeStart_{nullptr};
+    std::atomic<const char*> writeEnd_{nullptr};
+    std::atomic<const char*> unsent_{nullptr};
+    std::atomic<int> flagsBeforeWrite_{-1};
 };
 
 }  // namespace shuntcalc
