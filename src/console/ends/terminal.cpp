@@ -114,8 +114,10 @@ std::size_t appendRaw(char* buf, std::size_t at, std::size_t cap, const char* te
 // Async-signal-safe: no allocation, no locks, only write, fcntl, poll and
 // tcsetattr. Ends a frame the signal cut short, then pops the keyboard
 // flags, resets colours, cursor shape, auto-wrap and visibility, and leaves
-// the cursor at column 1 of the program's cursor row. All of it within
-// kSignalWriteMs: a terminal that does not read is left as it is.
+// the cursor at the start of a fresh line below the last text on the screen:
+// the shell's "Terminated" and prompt then overwrite nothing (the program's
+// own cursor may stand on a prompt's row). All of it within kSignalWriteMs:
+// a terminal that does not read is left as it is.
 void restoreTerminalSignalSafe() {
     const bool handBack = !gRestored.exchange(true);
     if (TtyDisplay* tty = gScreenTty.load()) {
@@ -126,9 +128,11 @@ void restoreTerminalSignalSafe() {
             n = appendRaw(buf, n, sizeof buf, "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[");
             char digits[8];
             int len = 0;
-            for (int row = tty->endCursorRow(); row > 0 && len < 7; row /= 10) digits[len++] = static_cast<char>('0' + row % 10);
+            const int textRow = tty->lastTextRow();
+            for (int row = textRow; row > 0 && len < 7; row /= 10) digits[len++] = static_cast<char>('0' + row % 10);
             while (len > 0 && n < sizeof buf) buf[n++] = digits[--len];
-            n = appendRaw(buf, n, sizeof buf, "H");
+            // On the last row of the window the line feed scrolls.
+            n = appendRaw(buf, n, sizeof buf, textRow > 0 ? "H\r\n" : "H");
         }
         tty->endWriteSignalSafe(handBack ? buf : nullptr, n, kSignalWriteMs);
     }

@@ -97,7 +97,7 @@ void TtyDisplay::present(const Frame& frame) {
     std::string out;
     if (winRows_ < kMinRows || winCols_ < kMinCols) {
         if (!showingNotice_) presentNotice(out);
-        send(out);
+        sendShowing(out, noticeTextRows_);
         return;
     }
     if (showingNotice_) {
@@ -112,7 +112,23 @@ void TtyDisplay::present(const Frame& frame) {
     if (!shownValid_) fullClear(frame, out);
     drawCells(frame, out);
     placeCursor(frame, out);
-    send(out);
+    sendShowing(out, lastTextRowOf(frame));
+}
+
+// While the bytes go out, the text of the old screen and of the new one may
+// both show.
+void TtyDisplay::sendShowing(const std::string& bytes, int textRow) {
+    textEndRow_.store(std::max(textRow, shownTextRow_), std::memory_order_relaxed);
+    send(bytes);
+    textEndRow_.store(textRow, std::memory_order_relaxed);
+    shownTextRow_ = textRow;
+}
+
+int TtyDisplay::lastTextRowOf(const Frame& frame) const {
+    for (int r = std::min(winRows_, kRows); r >= 1; --r)
+        for (const Cell& cell : frame.cells[static_cast<std::size_t>(r - 1)])
+            if (glyphs_[cell.ch] != " ") return r;
+    return 0;
 }
 
 void TtyDisplay::refresh() {
@@ -130,6 +146,7 @@ void TtyDisplay::presentNotice(std::string& out) {
     cursorVisible_ = 0;
     // Long enough lines wrap in a narrow window: leave the shell some room below them.
     int lines = 1 + static_cast<int>(kTooSmallNotice.size()) / std::max(winCols_, 1) + 1;
+    noticeTextRows_ = std::min(lines, winRows_);
     endCursorRow_.store(std::min(lines + 1, winRows_), std::memory_order_relaxed);
 }
 

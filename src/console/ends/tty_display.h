@@ -42,6 +42,10 @@ public:
     // ends, as the terminal numbers it (a signal handler reads it).
     int endCursorRow() const noexcept { return endCursorRow_.load(std::memory_order_relaxed); }
 
+    // The last row of the window that may show text, 0 when none does (a
+    // signal handler reads it: the shell is to go on below it).
+    int lastTextRow() const noexcept { return textEndRow_.load(std::memory_order_relaxed); }
+
     // The bytes that give the terminal back its ordinary settings, with the
     // cursor at column 1 of endCursorRow(). Used by closeTerminal.
     std::string restoreBytes() const;
@@ -88,6 +92,8 @@ private:
     void drawCells(const Frame& frame, std::string& out);
     void placeCursor(const Frame& frame, std::string& out);
     void send(const std::string& bytes);
+    void sendShowing(const std::string& bytes, int textRow);
+    int lastTextRowOf(const Frame& frame) const;
     bool looksSame(const Cell& want, const Cell& shown) const;
     bool attributeFits(const Cell& cell) const;
 
@@ -110,6 +116,9 @@ private:
     int cursorVisible_ = -1;  // -1: not known
     int cursorShape_ = -1;
     std::atomic<int> endCursorRow_{1};
+    std::atomic<int> textEndRow_{0};
+    int shownTextRow_ = 0;   // the last row with text once the last write is through
+    int noticeTextRows_ = 0;
     std::size_t bytesWritten_ = 0;
     OutputFailure failure_;
 
