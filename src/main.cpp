@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
     if (argc > 1) return cli::runCommandLine(argc, argv);
     int status = 0;
     std::string message;
-    openTerminal();
     try {
+        openTerminal();
         runProgram();
     } catch (const ProgramEnd& end) {
         status = end.status;
@@ -28,6 +28,11 @@ int main(int argc, char* argv[]) {
         message = std::string("shuntcalc: internal error: ") + error.what();
     }
     closeTerminal();
+    // Results that never reached their reader are a failure whatever the end.
+    if (const std::string& failure = outputFailure(); !failure.empty() && failure != message) {
+        if (status == 0) status = 1;
+        message = message.empty() ? failure : message + "\n" + failure;
+    }
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return status;
 }

@@ -54,7 +54,68 @@ iconv_t* asIconv(void*& handle) { return reinterpret_cast<iconv_t*>(&handle); }
 
 bool isControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// Converts `in` from a fresh state, the closing shift sequence included, and
+// tells whether exactly `expected` came out.
+bool convertsTo(iconv_t cd, std::string_view in, std::string_view expected) {
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string input(in);
+    char out[64];
+    char* inPtr = input.data();
+    size_t inLeft = input.size();
+    char* outPtr = out;
+    size_t outLeft = sizeof out;
+    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return false;
+    if (::iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) return false;
+    return std::string_view(out, static_cast<size_t>(outPtr - out)) == expected;
+}
+
+// The bytes of one character, or nothing when the charset lacks it.
+std::string encodedAlone(iconv_t toCharset, std::string_view utf8) {
+    ::iconv(toCharset, nullptr, nullptr, nullptr, nullptr);
+    std::string input(utf8);
+    char out[32];
+    char* inPtr = input.data();
+    size_t inLeft = input.size();
+    char* outPtr = out;
+    size_t outLeft = sizeof out;
+    if (::iconv(toCharset, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return {};
+    if (::iconv(toCharset, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) return {};
+    return std::string(out, static_cast<size_t>(outPtr - out));
+}
+
+bool keepsAsciiWithoutShifts(iconv_t toCharset, iconv_t fromCharset) {
+    // Every ASCII byte alone, both ways: one byte, itself, nothing added
+    // (UTF-16's byte order mark, UTF-7's "+-", a lone Esc that ISO-2022
+    // takes for the start of a shift).
+    for (int byte = 0; byte < 0x80; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        if (!convertsTo(toCharset, one, one) || !convertsTo(fromCharset, one, one)) return false;
+    }
+    // After any character the program shows, ASCII still means ASCII: no
+    // shift state is left behind that would change what a key's bytes mean.
+    const std::string_view key = "\x1b[A\x0e\x0f+";
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string glyph = utf8Of(cp866ToUnicode(static_cast<std::uint8_t>(byte)));
+        const std::string bytes = encodedAlone(toCharset, glyph);
+        if (bytes.empty()) continue;  // shown as "?" in this charset
+        if (!convertsTo(toCharset, glyph + std::string(key), bytes + std::string(key))) return false;
+        if (!convertsTo(fromCharset, bytes + std::string(key), glyph + std::string(key))) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool isUsableCharset(std::string_view name) {
+    if (namesUtf8(name)) return true;
+    const std::string charset(name);
+    iconv_t to = ::iconv_open(charset.c_str(), "UTF-8");
+    iconv_t from = ::iconv_open("UTF-8", charset.c_str());
+    bool usable = to == kNoConverter || from == kNoConverter || keepsAsciiWithoutShifts(to, from);
+    if (to != kNoConverter) ::iconv_close(to);
+    if (from != kNoConverter) ::iconv_close(from);
+    return usable;
+}
 
 std::string localeCharsetName() {
     // Ask the locale without installing it: the process's own locale (number

@@ -15,6 +15,14 @@ namespace shuntcalc {
 // locale that is not installed still names its charset ("ru_RU.KOI8-R").
 std::string localeCharsetName();
 
+// Whether the program can work in the charset: UTF-8, or one in which every
+// ASCII byte stands for itself, one byte for one character both ways, in any
+// context, with no shift states (KOI8-R, CP866, ISO-8859-5, ...). The key
+// decoder and the presenter's control sequences rely on that; in UTF-7,
+// UTF-16 or ISO-2022-JP an Esc from the keyboard would never arrive as Esc.
+// A name iconv does not know counts as UTF-8, as it does for Charset.
+bool isUsableCharset(std::string_view name);
+
 class Charset {
 public:
     // "UTF-8" or any name iconv knows (KOI8-R, CP866, ISO-8859-5, ...); a

@@ -41,6 +41,7 @@ void PageDisplay::finish(const Frame& frame) {
 }
 
 void PageDisplay::writePage(const Frame& frame) {
+    if (failure_.failed()) return;
     std::string page = pageText(frame);
     // The clear at start-up wipes a screen that nothing was written on yet:
     // the output should not begin with an empty page.
@@ -53,7 +54,7 @@ void PageDisplay::writePage(const Frame& frame) {
         ssize_t n = ::write(fd_, out.data() + done, out.size() - done);
         if (n > 0) done += static_cast<std::size_t>(n);
         else if (n < 0 && errno == EINTR) continue;
-        else return;  // the reader went away; nothing sensible is left to do with the page
+        else return failure_.take(n < 0 ? errno : EIO);  // EIO: a write that took nothing
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/ends/charset.h"
+#include "console/ends/output_failure.h"
 #include "console/screen/display.h"
 #include "console/screen/frame.h"
 
@@ -26,6 +27,9 @@ public:
     // Writes the final frame as the last page. Only the first call writes.
     void finish(const Frame& frame);
 
+    // Why a page could not be written; empty when all went out.
+    const std::string& failure() const { return failure_.message(); }
+
     // The page text of a frame: rows in the charset, trailing blanks trimmed,
     // trailing empty rows dropped, each row ended by a line feed.
     std::string pageText(const Frame& frame) const;
@@ -38,6 +42,7 @@ private:
     std::array<std::string, 256> glyphs_;
     bool wrotePage_ = false;
     bool finished_ = false;
+    OutputFailure failure_;
 };
 
 }  // namespace shuntcalc

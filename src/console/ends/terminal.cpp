@@ -19,8 +19,10 @@
 #include <memory>
 #include <string>
 
+#include "console/ends/bounded_write.h"
 #include "console/ends/charset.h"
 #include "console/keyboard/keyboard.h"
+#include "console/keyboard/program_end.h"
 #include "console/ends/page_display.h"
 #include "console/screen/screen.h"
 #include "console/ends/stream_key_source.h"
@@ -39,6 +41,10 @@ constexpr int kOutFd = 1;
 // terminal answers the device-attributes query that follows it at once; the
 // limit only guards against one that answers nothing.
 constexpr int kHandshakeMs = 200;
+
+// How long the way out after a signal may wait for the terminal to take the
+// hand-back; a terminal that reads at all takes it at once.
+constexpr int kSignalWriteMs = 200;
 
 // Keyboard flags pushed when the terminal speaks the kitty protocol:
 // 1 disambiguate (Esc needs no timeout), 2 event types (releases can be told
@@ -77,6 +83,7 @@ struct Session {
     struct sigaction oldStop = {};
     std::terminate_handler oldTerminate = nullptr;
     bool exitHookInstalled = false;
+    std::string outputFailure;
 };
 
 Session session;
@@ -113,25 +120,34 @@ std::size_t appendRaw(char* buf, std::size_t at, std::size_t cap, const char* te
     return at;
 }
 
-// Async-signal-safe: no allocation, no locks, only write and tcsetattr.
-// Pops the keyboard flags, resets colours, cursor shape, auto-wrap and
-// visibility, and leaves the cursor at column 1 of the program's cursor row.
+// Async-signal-safe: no allocation, no locks, only write, fcntl, poll and
+// tcsetattr. Ends a frame the signal cut short, then pops the keyboard
+// flags, resets colours, cursor shape, auto-wrap and visibility, and leaves
+// the cursor at the start of a fresh line below the last text on the screen:
+// the shell's "Terminated" and prompt then overwrite nothing (the program's
+// own cursor may stand on a prompt's row). All of it within kSignalWriteMs:
+// a terminal that does not read is left as it is.
 void restoreTerminalSignalSafe() {
-    if (gRestored.exchange(true)) return;
+    const bool handBack = !gRestored.exchange(true);
     if (TtyDisplay* tty = gScreenTty.load()) {
         char buf[96];
         std::size_t n = 0;
-        if (gKittyActive) n = appendRaw(buf, n, sizeof buf, kKittyPop);
-        if (gAltEscActive) n = appendRaw(buf, n, sizeof buf, kAltEscOff);
-        n = appendRaw(buf, n, sizeof buf, "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[");
-        char digits[8];
-        int len = 0;
-        for (int row = tty->endCursorRow(); row > 0 && len < 7; row /= 10) digits[len++] = static_cast<char>('0' + row % 10);
-        while (len > 0 && n < sizeof buf) buf[n++] = digits[--len];
-        n = appendRaw(buf, n, sizeof buf, "H");
-        writeAllRaw(kOutFd, buf, n);
+        if (handBack) {
+            if (gKittyActive) n = appendRaw(buf, n, sizeof buf, kKittyPop);
+            if (gAltEscActive) n = appendRaw(buf, n, sizeof buf, kAltEscOff);
+            n = appendRaw(buf, n, sizeof buf, "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[");
+            char digits[8];
+            int len = 0;
+            const int textRow = tty->lastTextRow();
+            for (int row = textRow; row > 0 && len < 7; row /= 10) digits[len++] = static_cast<char>('0' + row % 10);
+            while (len > 0 && n < sizeof buf) buf[n++] = digits[--len];
+            // On the last row of the window the line feed scrolls.
+            n = appendRaw(buf, n, sizeof buf, textRow > 0 ? "H\r\n" : "H");
+        }
+        tty->endWriteSignalSafe(handBack ? buf : nullptr, n, kSignalWriteMs);
     }
-    if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gSavedModes);
+    // TCSANOW: waiting for the output to drain first could take for ever.
+    if (gRawActive) ::tcsetattr(kInFd, TCSANOW, &gSavedModes);
 }
 
 void dieBySignal(int sig) {
@@ -192,6 +208,7 @@ void onStop(int sig) {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);  // stops here until SIGCONT
     sigprocmask(SIG_BLOCK, &set, nullptr);
+    if (TtyDisplay* tty = gScreenTty.load()) tty->resumeWriteSignalSafe();
     sigaction(sig, &mine, nullptr);
     if (wasActive) {
         if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gRawModes);
@@ -212,13 +229,20 @@ void onTerminate() {
     std::abort();
 }
 
+// The signals whose handlers give the terminal back (a crash aside).
+sigset_t handBackSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int fatal : kFatalSignals) sigaddset(&set, fatal);
+    sigaddset(&set, SIGTSTP);
+    return set;
+}
+
 void installHandler(int sig, void (*handler)(int), int flags, struct sigaction* old) {
     struct sigaction action{};
     action.sa_handler = handler;
     action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    for (int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
-    sigaddset(&action.sa_mask, SIGTSTP);
+    action.sa_mask = handBackSignals();
     sigaction(sig, &action, old);
 }
 
@@ -250,8 +274,10 @@ void enterRawMode() {
 
 // Asks the terminal whether it speaks the kitty keyboard protocol: its
 // flags reply (CSI ? flags u), if any, comes before the device-attributes
-// reply (CSI ? ... c) that every terminal sends. Anything else read
-// meanwhile was typed by the user and is kept in `typeAhead`.
+// reply (CSI ? ... c) that every terminal sends. The terminal's answer ends
+// with that reply: whatever comes after it, even in the same read, was typed
+// by the user (a flags reply among it is a key's bytes, not the terminal
+// speaking). Anything else read meanwhile is kept in `typeAhead` too.
 bool askForKittyProtocol(std::string& typeAhead) {
     writeAllRaw(kOutFd, kKittyQuery, std::strlen(kKittyQuery));
     bool kitty = false;
@@ -280,8 +306,9 @@ bool askForKittyProtocol(std::string& typeAhead) {
             char final = input[end];
             if (final == 'u' || final == 'c') {
                 kitty = kitty || final == 'u';
-                answered = answered || final == 'c';
+                answered = final == 'c';
                 input.erase(pos, end + 1 - pos);
+                if (answered) break;
             } else {
                 pos = end;
             }
@@ -291,7 +318,6 @@ bool askForKittyProtocol(std::string& typeAhead) {
     return kitty;
 }
 
-void writeString(const std::string& bytes) { writeAllRaw(kOutFd, bytes.data(), bytes.size()); }
 
 // What the terminal on fd 1 can do, from its terminfo entry and the
 // environment. A terminal that cannot place its cursor ends the program here,
@@ -311,7 +337,13 @@ TerminalCaps learnTerminalCaps() {
 
 void openTerminal() {
     if (session.open) return;
+    session.outputFailure.clear();
     const std::string charset = localeCharsetName();
+    if (!isUsableCharset(charset)) {
+        throw ProgramEnd{1, "shuntcalc: the locale's character set " + charset +
+                                " cannot be used: shuntcalc needs one in which ASCII stays ASCII, with no shift "
+                                "states, such as UTF-8, KOI8-R, CP866 or ISO-8859-5"};
+    }
     const bool outTty = ::isatty(kOutFd) == 1;
     const bool inTty = ::isatty(kInFd) == 1;
 
@@ -324,6 +356,7 @@ void openTerminal() {
         // the flag that makes the first present measure again.
         installHandler(SIGWINCH, &onWindowChange, SA_RESTART, &session.oldWinch);
         session.tty = std::make_unique<TtyDisplay>(kOutFd, charset, caps);
+        session.tty->holdWhileWriting(handBackSignals());
         gScreenTty.store(session.tty.get());
     } else {
         session.page = std::make_unique<PageDisplay>(kOutFd, charset);
@@ -378,30 +411,43 @@ void openTerminal() {
 void closeTerminal() {
     if (!session.open) return;
 
-    // No handler may run halfway through the hand-back; a signal that comes
-    // meanwhile is delivered at the end, to the old disposition.
+    // A stop now would take the terminal over again halfway through giving
+    // it back. A fatal signal may still come while the terminal is slow to
+    // take the last frame or the closing bytes: its handler ends what is
+    // being written and gives the terminal back itself.
     sigset_t block, previous;
     sigemptyset(&block);
-    for (int sig : kFatalSignals) sigaddset(&block, sig);
     sigaddset(&block, SIGTSTP);
     sigaddset(&block, SIGWINCH);
     sigprocmask(SIG_BLOCK, &block, &previous);
 
     const Frame& frame = currentFrame();
-    if (session.tty) session.tty->present(frame);
-    if (session.page) session.page->finish(frame);
-
-    if (!gRestored.exchange(true)) {
-        if (session.tty) {
-            writeString(std::string(gKittyActive ? kKittyPop : "") + (gAltEscActive ? kAltEscOff : "") +
-                        session.tty->restoreBytes());
+    try {
+        if (session.tty) session.tty->present(frame);
+        if (session.page) session.page->finish(frame);
+        if (session.tty && !gRestored.load()) {
+            // Cleared first: a handler that finishes these bytes must not pop the flags twice.
+            const std::string closing = (gKittyActive ? std::string(kKittyPop) : std::string()) +
+                                        (gAltEscActive ? std::string(kAltEscOff) : std::string()) +
+                                        session.tty->restoreBytes();
+            gKittyActive = 0;
+            gAltEscActive = 0;
+            session.tty->write(closing);
         }
-        if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gSavedModes);
+    } catch (const ProgramEnd&) {
+        // The output failed; its display keeps the reason, taken below.
     }
+    session.outputFailure = session.tty ? session.tty->failure() : session.page->failure();
+    gRestored.store(true);
+    if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gSavedModes);
     gKittyActive = 0;
     gAltEscActive = 0;
     gRawActive = 0;
 
+    // The old dispositions go back with no handler of ours running: a signal
+    // that comes meanwhile is delivered at the end, to the old disposition.
+    for (int sig : kFatalSignals) sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, nullptr);
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &session.oldFatal[i], nullptr);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &session.oldCrash[i], nullptr);
     sigaction(SIGTSTP, &session.oldStop, nullptr);
@@ -423,5 +469,7 @@ void closeTerminal() {
 
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
+
+const std::string& outputFailure() { return session.outputFailure; }
 
 }  // namespace shuntcalc

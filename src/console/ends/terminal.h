@@ -3,6 +3,8 @@
 // terminal (raw mode, colours, cursor, kitty keyboard flags) when they are
 // terminals, plain-text pages and a byte stream otherwise.
 
+#include <string>
+
 namespace shuntcalc {
 
 // Chooses and attaches the Display and the KeySource for fd 0 and fd 1, puts
@@ -10,6 +12,8 @@ namespace shuntcalc {
 // SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE (restore, then die by the same
 // signal), on a crash (restore, then the signal goes on as before), and
 // around a stop from outside (hand back, then take over again and redraw).
+// Throws ProgramEnd (status 1, with the reason) and touches nothing when the
+// locale's character set is one the program cannot work in.
 void openTerminal();
 
 // Shows the frame as it now stands (the last page for non-terminal output),
@@ -17,5 +21,10 @@ void openTerminal();
 // popped, attributes reset, the cursor visible in its old shape, standing
 // where the program's cursor stands. Safe to call more than once.
 void closeTerminal();
+
+// Why the program's output could not be written (a full disk, a closed
+// descriptor), as the message to show; empty when everything went out. Set
+// by closeTerminal, whose own last writes count too.
+const std::string& outputFailure();
 
 }  // namespace shuntcalc

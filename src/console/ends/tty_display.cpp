@@ -1,11 +1,15 @@
 #include "console/ends/tty_display.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+#include "console/ends/bounded_write.h"
 
 namespace shuntcalc {
 
@@ -100,7 +104,7 @@ void TtyDisplay::present(const Frame& frame) {
     std::string out;
     if (winRows_ < kMinRows || winCols_ < kMinCols) {
         if (!showingNotice_) presentNotice(out);
-        send(out);
+        sendShowing(out, noticeTextRows_);
         return;
     }
     if (showingNotice_) {
@@ -121,7 +125,23 @@ void TtyDisplay::present(const Frame& frame) {
     }
     drawCells(frame, everyCell, out);
     placeCursor(frame, out);
-    send(out);
+    sendShowing(out, lastTextRowOf(frame));
+}
+
+// While the bytes go out, the text of the old screen and of the new one may
+// both show.
+void TtyDisplay::sendShowing(const std::string& bytes, int textRow) {
+    textEndRow_.store(std::max(textRow, shownTextRow_), std::memory_order_relaxed);
+    send(bytes);
+    textEndRow_.store(textRow, std::memory_order_relaxed);
+    shownTextRow_ = textRow;
+}
+
+int TtyDisplay::lastTextRowOf(const Frame& frame) const {
+    for (int r = std::min(winRows_, kRows); r >= 1; --r)
+        for (const Cell& cell : frame.cells[static_cast<std::size_t>(r - 1)])
+            if (glyphs_[cell.ch] != " ") return r;
+    return 0;
 }
 
 void TtyDisplay::refresh() {
@@ -139,6 +159,7 @@ void TtyDisplay::presentNotice(std::string& out) {
     cursorVisible_ = 0;
     // Long enough lines wrap in a narrow window: leave the shell some room below them.
     int lines = 1 + static_cast<int>(kTooSmallNotice.size()) / std::max(winCols_, 1) + 1;
+    noticeTextRows_ = std::min(lines, winRows_);
     endCursorRow_.store(std::min(lines + 1, winRows_), std::memory_order_relaxed);
 }
 
@@ -335,23 +356,87 @@ std::string TtyDisplay::restoreBytes() const {
     return "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h" + cursorPosition(endCursorRow(), 1);
 }
 
+void TtyDisplay::holdWhileWriting(const sigset_t& signals) {
+    held_ = signals;
+    holding_ = true;
+}
+
 void TtyDisplay::send(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (failure_.failed() || bytes.empty()) return;
+    sigset_t previous;
+    int flags = -1;
+    bool madeNonBlocking = false;
+    if (holding_) {
+        ::pthread_sigmask(SIG_BLOCK, &held_, &previous);
+        flags = ::fcntl(fd_, F_GETFL);
+        madeNonBlocking = flags >= 0 && (flags & O_NONBLOCK) == 0 && ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) == 0;
+        flagsBeforeWrite_.store(flags);
+        writeStart_.store(bytes.data());
+        writeEnd_.store(bytes.data() + bytes.size());
+        unsent_.store(bytes.data());
+    }
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    int error = 0;
+    while (at < end) {
+        ssize_t n = ::write(fd_, at, static_cast<std::size_t>(end - at));
         if (n > 0) {
-            done += static_cast<std::size_t>(n);
+            at += n;
+            if (holding_) unsent_.store(at);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{fd_, POLLOUT, 0};
-            ::poll(&p, 1, 100);
+            if (holding_) {
+                ::ppoll(&p, 1, nullptr, &previous);  // the one place the held signals come in
+                at = unsent_.load();                 // a stop's handler may have written some
+            } else {
+                ::poll(&p, 1, 100);
+            }
             continue;
         }
-        break;  // the terminal has gone (a hang-up follows)
+        error = n < 0 ? errno : EIO;  // EIO: a write that took nothing
+        break;
     }
-    bytesWritten_ += done;
+    if (holding_) {
+        unsent_.store(nullptr);
+        if (madeNonBlocking) ::fcntl(fd_, F_SETFL, flags);
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);  // a signal held meanwhile comes in now
+    }
+    bytesWritten_ += static_cast<std::size_t>(at - bytes.data());
+    if (error != 0) failure_.take(error);
+}
+
+void TtyDisplay::endWriteSignalSafe(const char* tail, std::size_t tailSize, int ms) noexcept {
+    const Deadline deadline = deadlineIn(ms);
+    const char* at = unsent_.load();
+    const bool writing = at != nullptr;
+    const int flags = writing ? flagsBeforeWrite_.load() : ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+    bool clean = true;
+    if (writing) {
+        const char* start = writeStart_.load();
+        const char* end = writeEnd_.load();
+        // Most of the time for the whole rest, so that the screen shows the
+        // frame; the last part for a clean end if the terminal is too slow.
+        at += writeBefore(fd_, at, static_cast<std::size_t>(end - at), deadlineIn(ms * 3 / 4));
+        if (at < end) {
+            const std::string_view all(start, static_cast<std::size_t>(end - start));
+            const char* stop = start + cleanStop(all, static_cast<std::size_t>(at - start), charset_.isUtf8());
+            at += writeBefore(fd_, at, static_cast<std::size_t>(stop - at), deadline);
+            clean = at == stop;
+        }
+        unsent_.store(at);
+    }
+    if (clean && tail != nullptr) writeBefore(fd_, tail, tailSize, deadline);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags);
+}
+
+void TtyDisplay::resumeWriteSignalSafe() noexcept {
+    if (unsent_.load() == nullptr) return;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
 }
 
 }  // namespace shuntcalc

@@ -5,6 +5,8 @@
 // changes only where the attribute changes, and on a terminal that erases in
 // colour, runs of blanks as erases.
 
+#include <signal.h>
+
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -13,6 +15,7 @@
 
 #include "console/ends/charset.h"
 #include "console/ends/terminal_caps.h"
+#include "console/ends/output_failure.h"
 #include "console/screen/display.h"
 #include "console/screen/frame.h"
 
@@ -42,9 +45,37 @@ public:
     // ends, as the terminal numbers it (a signal handler reads it).
     int endCursorRow() const noexcept { return endCursorRow_.load(std::memory_order_relaxed); }
 
+    // The last row of the window that may show text, 0 when none does (a
+    // signal handler reads it: the shell is to go on below it).
+    int lastTextRow() const noexcept { return textEndRow_.load(std::memory_order_relaxed); }
+
     // The bytes that give the terminal back its ordinary settings, with the
     // cursor at column 1 of endCursorRow(). Used by closeTerminal.
     std::string restoreBytes() const;
+
+    // Writes `bytes` (the closing bytes) the way a frame is written.
+    void write(const std::string& bytes) { send(bytes); }
+
+    // The signals whose handlers give the terminal back. They are held while
+    // a write is under way and taken only while the presenter waits for the
+    // terminal to take more, when exactly what has gone out is known; the
+    // descriptor is non-blocking meanwhile, so a write never waits with them
+    // held.
+    void holdWhileWriting(const sigset_t& signals);
+
+    // For those handlers (async-signal-safe). A write they cut short is
+    // ended first: the rest of it if the terminal takes it in time, else up
+    // to the end of the character or control sequence it stopped in, so that
+    // whatever follows is read as meant. Then `tail`, unless the write could
+    // not be ended cleanly. Waits for the terminal `ms` milliseconds at most,
+    // and leaves the descriptor's flags as they were before the write.
+    void endWriteSignalSafe(const char* tail, std::size_t tailSize, int ms) noexcept;
+    // After a stop and resume from inside a write: it goes on without blocking again.
+    void resumeWriteSignalSafe() noexcept;
+
+    // Why the terminal could not be written to; empty when all went out.
+    // After a failure nothing more is sent.
+    const std::string& failure() const { return failure_.message(); }
 
     // Every byte sent so far (presents, notices and bells).
     std::size_t bytesWritten() const { return bytesWritten_; }
@@ -66,6 +97,8 @@ private:
     void appendColour(int pc, bool background, std::string& params) const;
     void placeCursor(const Frame& frame, std::string& out);
     void send(const std::string& bytes);
+    void sendShowing(const std::string& bytes, int textRow);
+    int lastTextRowOf(const Frame& frame) const;
     bool looksSame(const Cell& want, const Cell& shown) const;
     bool attributeFits(const Cell& cell) const;
 
@@ -89,7 +122,21 @@ private:
     int cursorVisible_ = -1;  // -1: not known
     int cursorShape_ = -1;
     std::atomic<int> endCursorRow_{1};
+    std::atomic<int> textEndRow_{0};
+    int shownTextRow_ = 0;   // the last row with text once the last write is through
+    int noticeTextRows_ = 0;
     std::size_t bytesWritten_ = 0;
+    OutputFailure failure_;
+
+    bool holding_ = false;
+    sigset_t held_{};
+    // The write under way, for the handlers: its bytes, the first that has
+    // not gone out (null when no write is under way), and the descriptor's
+    // flags before it.
+    std::atomic<const char*> writeStart_{nullptr};
+    std::atomic<const char*> writeEnd_{nullptr};
+    std::atomic<const char*> unsent_{nullptr};
+    std::atomic<int> flagsBeforeWrite_{-1};
 };
 
 }  // namespace shuntcalc

@@ -1,0 +1,21 @@
+#include "console/ends/output_failure.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/keyboard/program_end.h"
+
+namespace shuntcalc {
+
+std::string outputFailureMessage(int error) {
+    return std::string("shuntcalc: cannot write the output: ") + std::strerror(error);
+}
+
+void OutputFailure::take(int error) {
+    failed_ = true;
+    if (error == EPIPE) return;
+    message_ = outputFailureMessage(error);
+    throw ProgramEnd{1, message_};
+}
+
+}  // namespace shuntcalc

@@ -1,0 +1,73 @@
+// A signal that comes while the terminal is slow to take a frame: the frame
+// is ended before the terminal is given back, so the screen shows it whole
+// and no character or control sequence is cut by the hand-back's bytes.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/vterm_session.h"
+
+namespace shuntcalc::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+char processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+}
+
+// The driver only ever sleeps when the terminal takes no more of its output.
+bool waitUntilStuck(pid_t pid) {
+    std::this_thread::sleep_for(milliseconds(400));  // past the start-up question's wait
+    int asleep = 0;
+    for (int i = 0; i < 400 && asleep < 10; ++i) {
+        asleep = processState(pid) == 'S' ? asleep + 1 : 0;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return asleep >= 10;
+}
+
+bool validUtf8(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > bytes.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST(CutFrame, TheFrameIsEndedBeforeTheHandBack) {
+    // A few times: where the frame is cut differs from run to run.
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        VtermSession session({SHUNTCALC_BIN_DIR "/flood_driver"});
+        ASSERT_TRUE(waitUntilStuck(session.pid()));
+        ASSERT_EQ(::kill(session.pid(), SIGTERM), 0);
+        ASSERT_EQ(session.waitExit(), -SIGTERM);  // reads the terminal from now on
+
+        EXPECT_TRUE(validUtf8(session.rawOutput())) << "a character was cut";
+        const std::string letter = session.cell(1, 1).text;
+        ASSERT_NE(letter, " ");
+        int others = 0;
+        for (int row = 1; row <= 24; ++row)
+            for (int col = 1; col <= 80; ++col) others += session.cell(row, col).text != letter;
+        EXPECT_EQ(others, 0) << "the last frame was not drawn whole";
+        EXPECT_TRUE(session.cursorVisible());
+        EXPECT_EQ(session.cursorCol(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace shuntcalc::testing

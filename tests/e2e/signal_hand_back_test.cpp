@@ -1,0 +1,83 @@
+// After a signal the shell writes "Terminated" and its prompt where the
+// program leaves the cursor: that must be a fresh line below the last text
+// of the screen, not the row of a prompt the program was waiting at.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/vterm_session.h"
+
+namespace shuntcalc::testing {
+namespace {
+
+int lastTextRow(const std::vector<std::string>& rows) {
+    for (int r = static_cast<int>(rows.size()); r >= 1; --r)
+        if (!rows[static_cast<std::size_t>(r - 1)].empty()) return r;
+    return 0;
+}
+
+TEST(SignalHandBack, TheShellGoesOnBelowTheLastTextAndOverwritesNothing) {
+    const std::string shuntcalc = SHUNTCALC_BIN_DIR "/shuntcalc";
+    struct Case {
+        const char* what;
+        std::string program;
+        std::vector<std::string> args;
+        int rows;
+        std::function<void(VtermSession&)> reach;  // brings the program where the signal finds it
+    };
+    auto answer = [](VtermSession& s, const char* text) {
+        s.send(text);
+        s.settle(40);
+    };
+    const Case cases[] = {
+        {"typing at the first prompt", shuntcalc, {}, 25,
+         [&](VtermSession& s) {
+             ASSERT_TRUE(s.waitForText("Ом = "));
+             answer(s, "12");
+         }},
+        {"typing at an edit prompt below the results and the menu", shuntcalc, {}, 25,
+         [&](VtermSession& s) {
+             ASSERT_TRUE(s.waitForText("Ом = "));
+             for (const char* line : {"0.001\r", "10\r", "50\r", "0\r"}) answer(s, line);
+             ASSERT_TRUE(s.waitForText("(pr)"));
+             s.send("cu");
+             ASSERT_TRUE(s.waitForText("ESC"));
+             s.settle(60);
+             for (const char* key : {"r", "h"}) answer(s, key);
+             ASSERT_TRUE(s.waitForText("Ом = ", 3000));
+             answer(s, "12");
+         }},
+        {"text down to the window's last row, which scrolls", SHUNTCALC_BIN_DIR "/console_driver", {"fill"}, 24,
+         [&](VtermSession& s) { ASSERT_TRUE(s.waitForText("строка 24")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> argv = {c.program};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        VtermSession session(argv, c.rows, 80, {"SHUNTCALC_ESC_DELAY=20"});
+        c.reach(session);
+        if (::testing::Test::HasFatalFailure()) return;
+        session.settle(60);
+        const std::vector<std::string> before = session.rows();
+        const int text = lastTextRow(before);
+        ASSERT_GT(text, 0);
+
+        ASSERT_EQ(::kill(session.pid(), SIGTERM), 0);
+        ASSERT_EQ(session.waitExit(), -SIGTERM);
+        EXPECT_EQ(session.cursorCol(), 1);
+        EXPECT_EQ(session.cursorRow(), std::min(text + 1, c.rows)) << "not the line below the last text";
+        // Every row of text is still there, one row higher where the window scrolled.
+        const int scrolled = text + 1 - session.cursorRow();
+        const std::vector<std::string> after = session.rows();
+        for (int r = 1 + scrolled; r <= text; ++r)
+            EXPECT_EQ(after[static_cast<std::size_t>(r - 1 - scrolled)], before[static_cast<std::size_t>(r - 1)]) << "row " << r;
+        EXPECT_TRUE(session.cursorVisible());
+    }
+}
+
+}  // namespace
+}  // namespace shuntcalc::testing

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Output that cannot be written, through the real program: on a full disk or
+# a closed standard output the program says why and exits with status 1,
+# whichever way it ends, instead of losing the results in silence. A pipe
+# whose reader has gone ends it by SIGPIPE, with nothing to say.
+# Usage: output_errors.sh <shuntcalc> <builddir> <srcdir>
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# name|keys: the end by Esc, by Esc at start-up (only the last page is
+# written, when the program ends), by a fault and by a break.
+runs=(
+  $'esc|0.001\r10\r50\r0\rcu\033'
+  $'esc at start-up|0.001\r10\r50\r0\r\033c'
+  $'fault|0.001\r10\r0\r0\rcu'
+  $'break|0.001\r12\003'
+)
+for run in "${runs[@]}"; do
+  name=${run%%|*}
+  keys=${run#*|}
+  printf '%s' "$keys" | LANG=C.UTF-8 "$bin" >/dev/full 2>"$work/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "$name, full disk: exited with $status"
+  grep -qx 'shuntcalc: cannot write the output: No space left on device' "$work/err" ||
+    fail "$name, full disk: message is '$(cat "$work/err")'"
+
+  printf '%s' "$keys" | LANG=C.UTF-8 "$bin" >&- 2>"$work/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "$name, closed output: exited with $status"
+  grep -qx 'shuntcalc: cannot write the output: Bad file descriptor' "$work/err" ||
+    fail "$name, closed output: message is '$(cat "$work/err")'"
+done
+
+# Keys running out before the first page, and a full disk for the last one:
+# both are said.
+printf '0.001\r10\r' | "$bin" >/dev/full 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "input ended, full disk: exited with $status"
+grep -q 'input ended' "$work/err" || fail "input ended, full disk: no word of the input: $(cat "$work/err")"
+grep -q 'No space left on device' "$work/err" || fail "input ended, full disk: no word of the disk: $(cat "$work/err")"
+
+# A reader that has gone before the first page: SIGPIPE, as for any filter,
+# and no message. The keys wait until `true` has surely ended.
+{ { sleep 0.5; printf '0.001\r10\r50\r0\rcuih20\r\033'; } | "$bin" 2>"$work/err"; echo $? >"$work/status"; } | true
+status=$(cat "$work/status")
+[ "$status" -eq 141 ] || fail "closed pipe: exited with $status"
+[ -s "$work/err" ] && fail "closed pipe: wrote '$(cat "$work/err")'"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "output errors: all checks passed"
