@@ -171,6 +171,30 @@ TEST_F(KeyboardTest, FullKeyReportsNeedNoEscTimeout) {
     for (int timeout : kitty.timeouts) EXPECT_EQ(timeout, -1);
 }
 
+TEST_F(KeyboardTest, UnderKittyALegacyEscTypedBeforeTheSwitchStillTimesOut) {
+    // Esc pressed while the terminal was still being asked about the kitty
+    // protocol comes as the legacy byte; the next key, typed later, as a
+    // kitty report. The Esc is the Esc key, the report its own key.
+    TypistKeySource kitty;
+    kitty.allKeys = true;
+    kitty.typeAhead("\x1b");
+    kitty.typeLater("\x1b[97u");  // a
+    attachKeySource(&kitty);
+    EXPECT_EQ(readKeys(2), "\x1b" "a");
+    EXPECT_EQ(kitty.timeouts, (std::vector<int>{-1, 50, -1}));
+
+    // The same through the edit dialog's polling.
+    resetKeyboard();
+    TypistKeySource polled;
+    polled.allKeys = true;
+    polled.typeAhead("\x1b");
+    polled.typeLater("\x1b[97u");
+    attachKeySource(&polled);
+    EXPECT_EQ(pollKey(), "\x1b");
+    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(pollKey(), "a");
+}
+
 TEST_F(KeyboardTest, PollKeyNeverSpinsWhenNothingArrives) {
     TypistKeySource typist;
     typist.typeLater("x");

@@ -89,11 +89,12 @@ void receive(const std::vector<Key>& keys) {
 // a key ends (a file comes in blocks of 4096 bytes), so only more bytes or
 // the end complete a sequence there. A terminal tells a lone Esc from the
 // start of a sequence by a pause: the Esc timeout. Under the kitty protocol
-// every key comes as one whole report and needs no pause.
+// every key comes as one whole report and needs no pause, except an Esc
+// byte of the legacy keyboard, typed before the terminal switched over.
 // kNoLimit: nothing is pending, or nothing but bytes or the end completes it.
 int pendingWaitMs() {
     if (!kb.decoder.pending() || !isLive()) return kNoLimit;
-    if (kb.source->reportsAllKeys()) return kNoLimit;
+    if (kb.source->reportsAllKeys() && !kb.decoder.pendingEscOnly()) return kNoLimit;
     return kb.escDelayMs;
 }
 
