@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Keys from a file or a pipe, as a script feeds them: sequences that a read
-# boundary cuts in two. Usage: key_input.sh <shuntcalc> <builddir> <srcdir>
+# boundary cuts in two, and letters in the locale's character set.
+# Usage: key_input.sh <shuntcalc> <builddir> <srcdir>
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -22,6 +23,33 @@ grep -qxF ' Сопpотивление шунта, Ом = 13' "$work/out" ||
   fail "keys from a file: the resistance line is '$(head -n 1 "$work/out")'"
 grep -q 'Redo from start' "$work/out" && fail "keys from a file: a line was refused"
 grep -qF ' Rшунта = 13 Ом;' "$work/out" || fail "keys from a file: no results for 13 ohm"
+
+# Piped letters are in the locale's character set, as typed letters are:
+# under KOI8-R the byte 0xC4 is д, so "д1" is no number. The locale is made
+# here (the locales package has its source), since few machines have it.
+# Unset LC_ALL, or it would win over LANG.
+mkdir -p "$work/locales"
+if localedef -i ru_RU -f KOI8-R "$work/locales/ru_RU.KOI8-R" >"$work/localedef.log" 2>&1 &&
+   [ "$(LOCPATH="$work/locales" LC_ALL=ru_RU.KOI8-R locale charmap 2>/dev/null)" = KOI8-R ]; then
+  printf '\3041\r0.001\r10\r50\r0\rcu\033' |
+    env -u LC_ALL -u LC_CTYPE LOCPATH="$work/locales" LANG=ru_RU.KOI8-R timeout 20 "$bin" >"$work/koi8" 2>"$work/koi8.err"
+  status=$?
+  [ "$status" -eq 0 ] || fail "KOI8-R keys: exit status $status, stderr: $(cat "$work/koi8.err")"
+  iconv -f KOI8-R -t UTF-8 "$work/koi8" >"$work/koi8.txt"
+  grep -qxF ' Сопpотивление шунта, Ом = д1' "$work/koi8.txt" ||
+    fail "KOI8-R keys: the first line is '$(head -n 1 "$work/koi8.txt")'"
+  grep -qx 'Redo from start' "$work/koi8.txt" || fail "KOI8-R keys: д1 was not refused"
+  grep -qF ' Rшунта = .001 Ом;' "$work/koi8.txt" || fail "KOI8-R keys: the run did not go on after the refusal"
+else
+  fail "could not make the ru_RU.KOI8-R locale (is the locales package installed?): $(cat "$work/localedef.log")"
+fi
+
+# In a UTF-8 locale the same letter comes as its UTF-8 bytes.
+printf 'д1\r0.001\r10\r50\r0\rcu\033' | LC_ALL=C.UTF-8 timeout 20 "$bin" >"$work/utf8" 2>"$work/utf8.err"
+status=$?
+[ "$status" -eq 0 ] || fail "UTF-8 keys: exit status $status, stderr: $(cat "$work/utf8.err")"
+grep -qxF ' Сопpотивление шунта, Ом = д1' "$work/utf8" || fail "UTF-8 keys: the first line is '$(head -n 1 "$work/utf8")'"
+grep -qx 'Redo from start' "$work/utf8" || fail "UTF-8 keys: д1 was not refused"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures key input check(s) failed"
