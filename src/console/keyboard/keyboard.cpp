@@ -82,16 +82,17 @@ void receive(const std::vector<Key>& keys) {
     }
 }
 
-// The one rule for when the sequence the decoder holds is complete, as the
-// time a read may wait for its next byte before it counts as complete.
-// Bytes that arrive complete it in the decoder, and so does the end of the
-// input. A pipe has no timing: where one read ends says nothing about where
-// a key ends (a file comes in blocks of 4096 bytes), so only more bytes or
-// the end complete a sequence there. A terminal tells a lone Esc from the
-// start of a sequence by a pause: the Esc timeout. Under the kitty protocol
-// every key comes as one whole report and needs no pause, except an Esc
-// byte of the legacy keyboard, typed before the terminal switched over.
-// kNoLimit: nothing is pending, or nothing but bytes or the end completes it.
+// The one rule for when the sequence the decoder holds is complete. Bytes
+// that arrive complete it (in the decoder), and so does the end of the
+// input; beyond that, a read that waits this long and gets nothing completes
+// it. kNoLimit: nothing is pending, or only bytes or the end can complete it.
+//  - A pipe or a file has no timing: where one read ends says nothing about
+//    where a key ends (a file comes in blocks of 4096 bytes).
+//  - A terminal tells a lone Esc from the start of a sequence by a pause,
+//    the Esc timeout.
+//  - Under the kitty protocol every key comes as one whole report; only an
+//    Esc byte of the legacy keyboard, typed before the terminal switched
+//    over, still needs the pause.
 int pendingWaitMs() {
     if (!kb.decoder.pending() || !isLive()) return kNoLimit;
     if (kb.source->reportsAllKeys() && !kb.decoder.pendingEscOnly()) return kNoLimit;
