@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 cross_archs=(arm64 armhf)
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libvterm-dev libncurses-dev ncurses-bin screen libmpfr-dev nlohmann-json3-dev man-db groff-base
-          dpkg-dev file lintian binutils g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
+          dpkg-dev file lintian locales binutils g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
 for arch in "${cross_archs[@]}"; do
   packages+=("libc6:$arch" "libstdc++6:$arch" "libncurses-dev:$arch")
 done

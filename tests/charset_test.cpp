@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "console/screen/cp866.h"
+
 namespace shuntcalc {
 namespace {
 
@@ -68,6 +70,7 @@ TEST(GlyphBytes, EachCharsetGetsItsOwnBytesAndQuestionMarksForWhatItLacks) {
         unsigned char byte;
         std::string expected;
     };
+    // The same for a terminal and for text: nothing here is a C1 byte.
     const Case cases[] = {
         {"UTF-8", 0x80, "\xD0\x90"},          // А
         {"UTF-8", 0x01, "\xE2\x98\xBA"},      // ☺
@@ -77,13 +80,13 @@ TEST(GlyphBytes, EachCharsetGetsItsOwnBytesAndQuestionMarksForWhatItLacks) {
         {"KOI8-R", 0x80, "\xE1"},
         {"KOI8-R", 0x8E, "\xEF"},             // О
         {"KOI8-R", 0xAC, "\xCD"},             // м
-        {"KOI8-R", 0xC4, "\x80"},             // ─ is in KOI8-R's box block
+        {"KOI8-R", 0xCD, "\xA0"},             // ═ lies above the C1 range
         {"KOI8-R", 0x01, "?"},
         {"KOI8-R", 0xF2, "?"},                // Є is Ukrainian, not in KOI8-R
         {"ISO-8859-5", 0x80, "\xB0"},
         {"ISO-8859-5", 0xE4, "\xE4"},         // ф
         {"ISO-8859-5", 0xC4, "?"},            // no box drawing at all
-        {"CP866", 0x80, "\x80"},
+        {"CP866", 0xA0, "\xA0"},              // а
         {"CP866", 0xDA, "\xDA"},              // ┌
         {"CP866", 0x01, "?"},                 // its own byte would be a control code
         {"CP866", 0x1B, "?"},
@@ -91,22 +94,81 @@ TEST(GlyphBytes, EachCharsetGetsItsOwnBytesAndQuestionMarksForWhatItLacks) {
     for (const Case& c : cases) {
         Charset charset(c.charset);
         EXPECT_EQ(glyphBytes(charset)[c.byte], c.expected) << c.charset << " byte " << int(c.byte);
+        EXPECT_EQ(glyphBytes(charset, GlyphUse::Text)[c.byte], c.expected) << c.charset << " byte " << int(c.byte);
+    }
+}
+
+// A glyph that an 8-bit charset puts on a C1 control byte (0x80..0x9F): a
+// terminal gets the nearest safe character, text the charset's own byte.
+TEST(GlyphBytes, A8BitTerminalGetsNoC1ByteButTextKeepsTheCharsetsBytes) {
+    struct Case {
+        const char* charset;
+        unsigned char byte;
+        std::string terminal;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"KOI8-R", 0xC4, "-", "\x80"},        // ─
+        {"KOI8-R", 0xB3, "|", "\x81"},        // │
+        {"KOI8-R", 0xDA, "+", "\x82"},        // ┌
+        {"KOI8-R", 0xBF, "+", "\x83"},        // ┐
+        {"KOI8-R", 0xC0, "+", "\x84"},        // └ (IND to a terminal)
+        {"KOI8-R", 0xD9, "+", "\x85"},        // ┘ (NEL)
+        {"KOI8-R", 0xC5, "+", "\x8A"},        // ┼
+        {"KOI8-R", 0xB0, "?", "\x90"},        // ░
+        {"KOI8-R", 0xFF, " ", "\x9A"},        // no-break space
+        {"CP866", 0x80, "\xA0", "\x80"},      // А as а
+        {"CP866", 0x8C, "\xAC", "\x8C"},      // М as м
+        {"CP866", 0x90, "\xE0", "\x90"},      // Р as р
+        {"CP866", 0x9F, "\xEF", "\x9F"},      // Я as я
+        {"MACCYRILLIC", 0x80, "\xE0", "\x80"},  // А as а
+    };
+    for (const Case& c : cases) {
+        Charset charset(c.charset);
+        ASSERT_FALSE(charset.isUtf8()) << c.charset;
+        EXPECT_EQ(glyphBytes(charset)[c.byte], c.terminal) << c.charset << " byte " << int(c.byte);
+        EXPECT_EQ(glyphBytes(charset, GlyphUse::Text)[c.byte], c.text) << c.charset << " byte " << int(c.byte);
     }
 }
 
 TEST(GlyphBytes, BlanksAreSpacesAndNoEntryHoldsAControlByte) {
     for (const char* name : {"UTF-8", "KOI8-R", "ISO-8859-5", "CP866"}) {
         Charset charset(name);
-        const auto table = glyphBytes(charset);
-        EXPECT_EQ(table[0], " ") << name;
-        EXPECT_EQ(table[' '], " ") << name;
-        for (int byte = 0; byte < 256; ++byte) {
-            ASSERT_FALSE(table[static_cast<std::size_t>(byte)].empty()) << name << " byte " << byte;
-            for (char c : table[static_cast<std::size_t>(byte)]) {
-                const auto u = static_cast<unsigned char>(c);
-                EXPECT_TRUE(u >= 0x20 && u != 0x7F) << name << " byte " << byte << " sends " << int(u);
+        for (GlyphUse use : {GlyphUse::Terminal, GlyphUse::Text}) {
+            const auto table = glyphBytes(charset, use);
+            EXPECT_EQ(table[0], " ") << name;
+            EXPECT_EQ(table[' '], " ") << name;
+            for (int byte = 0; byte < 256; ++byte) {
+                ASSERT_FALSE(table[static_cast<std::size_t>(byte)].empty()) << name << " byte " << byte;
+                for (char c : table[static_cast<std::size_t>(byte)]) {
+                    const auto u = static_cast<unsigned char>(c);
+                    EXPECT_TRUE(u >= 0x20 && u != 0x7F) << name << " byte " << byte << " sends " << int(u);
+                }
             }
         }
+    }
+}
+
+TEST(GlyphBytes, An8BitTerminalIsSentNoC1ByteAtAll) {
+    for (const char* name : {"KOI8-R", "KOI8-U", "ISO-8859-5", "CP866", "CP1251", "MACCYRILLIC"}) {
+        Charset charset(name);
+        ASSERT_FALSE(charset.isUtf8()) << name;
+        const auto table = glyphBytes(charset);
+        for (int byte = 0; byte < 256; ++byte) {
+            for (char c : table[static_cast<std::size_t>(byte)]) {
+                const auto u = static_cast<unsigned char>(c);
+                EXPECT_FALSE(u >= 0x80 && u <= 0x9F) << name << " byte " << byte << " sends " << int(u);
+            }
+        }
+    }
+    // In UTF-8 those bytes are parts of characters, and nothing changes.
+    Charset utf8("UTF-8");
+    const auto terminal = glyphBytes(utf8);
+    EXPECT_EQ(terminal, glyphBytes(utf8, GlyphUse::Text));
+    for (int byte = 0x21; byte < 256; ++byte) {
+        if (byte == 0x7F || byte == 0xFF) continue;
+        EXPECT_EQ(terminal[static_cast<std::size_t>(byte)], utf8.encode(cp866ToUnicode(static_cast<std::uint8_t>(byte))))
+            << "byte " << byte;
     }
 }
 

@@ -2,26 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/keyboard/key_decoder.h"
+#include "support/key_printer.h"
 
 namespace shuntcalc {
-
-// Readable keys in failure messages.
-void PrintTo(const Key& key, std::ostream* os) {
-    switch (key.kind) {
-        case KeyKind::Character: *os << "char(" << int{key.byte} << ")"; return;
-        case KeyKind::Extended: *os << "ext(" << int{key.scan} << ")"; return;
-        case KeyKind::Break: *os << "Break"; return;
-        case KeyKind::Unmappable: *os << "Unmappable"; return;
-        case KeyKind::Inert: *os << "Inert"; return;
-        case KeyKind::ModifierOnly: *os << "ModifierOnly"; return;
-    }
-}
-
 namespace {
 
 using Keys = std::vector<Key>;

@@ -12,8 +12,11 @@
 
 #include "console/keyboard/key_queue.h"
 #include "console/keyboard/program_end.h"
+#include "console/prompt/prompt.h"
+#include "console/screen/cp866.h"
 #include "console/screen/screen.h"
 #include "support/fake_terminal.h"
+#include "support/key_printer.h"
 #include "support/typist_key_source.h"
 
 namespace shuntcalc {
@@ -168,6 +171,30 @@ TEST_F(KeyboardTest, FullKeyReportsNeedNoEscTimeout) {
     for (int timeout : kitty.timeouts) EXPECT_EQ(timeout, -1);
 }
 
+TEST_F(KeyboardTest, UnderKittyALegacyEscTypedBeforeTheSwitchStillTimesOut) {
+    // Esc pressed while the terminal was still being asked about the kitty
+    // protocol comes as the legacy byte; the next key, typed later, as a
+    // kitty report. The Esc is the Esc key, the report its own key.
+    TypistKeySource kitty;
+    kitty.allKeys = true;
+    kitty.typeAhead("\x1b");
+    kitty.typeLater("\x1b[97u");  // a
+    attachKeySource(&kitty);
+    EXPECT_EQ(readKeys(2), "\x1b" "a");
+    EXPECT_EQ(kitty.timeouts, (std::vector<int>{-1, 50, -1}));
+
+    // The same through the edit dialog's polling.
+    resetKeyboard();
+    TypistKeySource polled;
+    polled.allKeys = true;
+    polled.typeAhead("\x1b");
+    polled.typeLater("\x1b[97u");
+    attachKeySource(&polled);
+    EXPECT_EQ(pollKey(), "\x1b");
+    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(pollKey(), "a");
+}
+
 TEST_F(KeyboardTest, PollKeyNeverSpinsWhenNothingArrives) {
     TypistKeySource typist;
     typist.typeLater("x");
@@ -261,10 +288,9 @@ TEST_F(KeyboardTest, PipedInputCountsAsPressedOnlyWhenTheProgramWaits) {
     EXPECT_EQ(readKeys(2), "5\r");
 }
 
-TEST_F(KeyboardTest, PipeReadBoundaryEndsAPendingEsc) {
-    // No timing on a pipe: what one read delivers is complete. Esc written
-    // by itself is the Esc key; a sequence written whole is its key; Esc
-    // before anything but [ or O is the Esc key, never Alt.
+TEST_F(KeyboardTest, PipeHasNoTimingEscBeforeALetterIsTheEscKey) {
+    // Esc before anything but [ or O is the Esc key, never Alt, whether the
+    // letter comes in the same read or a later one.
     ScriptedKeySource pipe;
     pipe.push("\x1b");
     pipe.push("z");
@@ -274,6 +300,54 @@ TEST_F(KeyboardTest, PipeReadBoundaryEndsAPendingEsc) {
     EXPECT_EQ(pollKey(), "");
     EXPECT_EQ(pollKey(), bytes({0, 59}));  // F1 in its SS3 form
     for (int t : pipe.timeouts) EXPECT_EQ(t, -1) << "no timeouts on a pipe";
+}
+
+// Every key the pipe delivers until its end.
+std::vector<Key> keysOfPipe(const std::vector<std::string>& reads) {
+    resetKeyboard();
+    ScriptedKeySource pipe;
+    for (const std::string& chunk : reads) pipe.push(chunk);
+    attachKeySource(&pipe);
+    std::vector<Key> keys;
+    try {
+        for (;;) keys.push_back(takeKey());
+    } catch (const ProgramEnd&) {
+    }
+    return keys;
+}
+
+TEST_F(KeyboardTest, ASequenceCutBetweenTwoPipeReadsIsStillOneKey) {
+    // A file is read in blocks, a pipe in whatever its writer wrote: where a
+    // read ends says nothing about where a key ends. Cut anywhere, the keys
+    // are those of the whole stream; an Esc at the very end is the Esc key.
+    const std::vector<std::string> streams = {
+        "1\x1b[D2",           // Left
+        "\x1bOP\x1b[1;5D",    // F1, Ctrl+Left
+        "\x1b[3~\x1b[15;2~",  // Delete, Shift+F5
+        "\x1b[[A\x1bOa",      // the Linux console's F1, rxvt's Ctrl+Up
+        "\x1bx\x1b\x1b[A",    // Esc and x; Esc and Up
+        "a\x1b",              // Esc as the last byte
+    };
+    for (const std::string& stream : streams) {
+        const std::vector<Key> whole = keysOfPipe({stream});
+        ASSERT_FALSE(whole.empty());
+        for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+            EXPECT_EQ(keysOfPipe({stream.substr(0, cut), stream.substr(cut)}), whole)
+                << ::testing::PrintToString(stream) << " cut after " << cut << " bytes";
+        }
+    }
+}
+
+TEST_F(KeyboardTest, KeysFromAFileReadInBlocksAreTheKeysTyped) {
+    // A regular file comes in reads of 4096 bytes. With 4093 Ctrl+U first,
+    // the Left key of "12 Left 3" is cut after its Esc.
+    const std::string typed = std::string(4093, '\x15') + "12\x1b[D3\r";
+    ScriptedKeySource file;
+    file.push(typed.substr(0, 4096));
+    file.push(typed.substr(4096));
+    attachKeySource(&file);
+    EXPECT_EQ(promptNumber(cp866(" Сопpотивление шунта, Ом = ")), 13.0f);
+    EXPECT_EQ(testing::rowText(currentFrame(), 1), " Сопpотивление шунта, Ом = 13");
 }
 
 // The source attached decides how the decoder reads: Esc [ P is F1 only

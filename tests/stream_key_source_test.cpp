@@ -136,6 +136,36 @@ TEST(StreamKeySource, FileIsReadToItsEnd) {
     ::close(fd);
 }
 
+// Piped bytes are in the locale's character set, as a terminal's are, and
+// leave as UTF-8 for the decoder; key sequences are ASCII and pass as they are.
+TEST(StreamKeySource, BytesComeInTheLocalesCharacterSet) {
+    Pipe pipe;
+    StreamKeySource koi8(pipe.reader(), "KOI8-R");
+    pipe.write("\xC4" "1\r\x1b[D");
+    std::string bytes;
+    EXPECT_EQ(koi8.read(bytes, -1), ReadStatus::Data);
+    EXPECT_EQ(bytes, "д1\r\x1b[D");
+
+    // A character cut between two writes is handed on whole, once complete.
+    Pipe second;
+    StreamKeySource gb(second.reader(), "GB18030");
+    second.write("\xD6");
+    std::string joined;
+    EXPECT_EQ(gb.read(joined, 20), ReadStatus::Timeout);
+    EXPECT_TRUE(joined.empty());
+    second.write("\xD0" "2");
+    EXPECT_EQ(gb.read(joined, -1), ReadStatus::Data);
+    EXPECT_EQ(joined, "中2");
+
+    // In UTF-8 the bytes pass untouched.
+    Pipe third;
+    StreamKeySource utf8(third.reader(), "UTF-8");
+    third.write("\xD0\xB4" "1");
+    std::string same;
+    EXPECT_EQ(utf8.read(same, -1), ReadStatus::Data);
+    EXPECT_EQ(same, "\xD0\xB4" "1");
+}
+
 TEST(StreamKeySource, ReadErrorEndsTheInput) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);

@@ -104,6 +104,58 @@ bool keepsAsciiWithoutShifts(iconv_t toCharset, iconv_t fromCharset) {
     return true;
 }
 
+// The bytes 0x80 to 0x9F are the C1 controls to a terminal that reads 8-bit
+// bytes (0x84 moves down a row, 0x85 starts a new line, 0x9B begins a
+// control sequence). In UTF-8 and the multibyte charsets they occur only
+// inside a character of several bytes, which the terminal takes whole; a
+// character of one byte in that range is a control to the terminal.
+bool isC1Control(std::string_view bytes) {
+    if (bytes.size() != 1) return false;
+    const auto b = static_cast<unsigned char>(bytes[0]);
+    return b >= 0x80 && b <= 0x9F;
+}
+
+// Bytes that the reader would act on instead of showing them.
+bool wouldAct(std::string_view bytes, GlyphUse use) {
+    for (char c : bytes)
+        if (isControlByte(static_cast<unsigned char>(c))) return true;
+    return use == GlyphUse::Terminal && isC1Control(bytes);
+}
+
+// A line of the box-drawing block drawn in ASCII: straight lines as - and |,
+// corners, tees and crosses as +.
+char boxDrawingInAscii(char32_t glyph) {
+    switch (glyph) {
+        case U'─': case U'━': case U'═': case U'┄': case U'┅': case U'┈': case U'┉': case U'╌': case U'╍':
+            return '-';
+        case U'│': case U'┃': case U'║': case U'┆': case U'┇': case U'┊': case U'┋': case U'╎': case U'╏':
+            return '|';
+        default:
+            return '+';
+    }
+}
+
+// The lower-case form of a Cyrillic capital letter, or 0.
+char32_t cyrillicLowerCase(char32_t glyph) {
+    if (glyph >= U'А' && glyph <= U'Я') return glyph + 0x20;
+    if (glyph >= U'Ѐ' && glyph <= U'Џ') return glyph + 0x50;
+    return 0;
+}
+
+// What stands in for a glyph whose bytes would act on the terminal: the
+// nearest character that does not. A frame keeps its shape in ASCII lines, a
+// capital letter (in CP866 they all lie in 0x80..0x9F) becomes its small
+// letter, a no-break space a blank; anything else shows as "?".
+std::string safeSubstitute(char32_t glyph, Charset& charset, GlyphUse use) {
+    if (glyph >= U'\u2500' && glyph <= U'\u257F') return std::string(1, boxDrawingInAscii(glyph));
+    if (glyph == U'\u00A0') return " ";
+    if (const char32_t small = cyrillicLowerCase(glyph); small != 0) {
+        std::string bytes = charset.encode(small);
+        if (bytes != "?" && !wouldAct(bytes, use)) return bytes;
+    }
+    return "?";
+}
+
 }  // namespace
 
 bool isUsableCharset(std::string_view name) {
@@ -205,7 +257,7 @@ std::string Charset::toUtf8(std::string_view bytes) {
     return result;
 }
 
-std::array<std::string, 256> glyphBytes(Charset& charset) {
+std::array<std::string, 256> glyphBytes(Charset& charset, GlyphUse use) {
     std::array<std::string, 256> table;
     for (int byte = 0; byte < 256; ++byte) {
         std::string& entry = table[static_cast<std::size_t>(byte)];
@@ -216,13 +268,9 @@ std::array<std::string, 256> glyphBytes(Charset& charset) {
         }
         entry = charset.encode(glyph);
         // In a charset such as CP866 itself the glyph of a control code is
-        // that control code: the terminal would act on it instead of showing it.
-        for (char c : entry) {
-            if (isControlByte(static_cast<unsigned char>(c))) {
-                entry = "?";
-                break;
-            }
-        }
+        // that control code, and in an 8-bit charset a glyph may fall on a C1
+        // control: the terminal would act on it instead of showing it.
+        if (wouldAct(entry, use)) entry = safeSubstitute(glyph, charset, use);
     }
     return table;
 }

@@ -49,10 +49,17 @@ private:
     std::string tail_;
 };
 
-// What to send to the terminal for each code-page-866 byte: its glyph in the
-// charset. Bytes 0 and 32 are blanks; a glyph the charset lacks becomes "?",
-// and no entry ever holds a control byte, so nothing a cell holds can act on
-// the terminal.
-std::array<std::string, 256> glyphBytes(Charset& charset);
+// Where the glyphs go. Only a terminal acts on the C1 bytes 0x80..0x9F; in
+// a file or a pipe they are the charset's letters and lines (KOI8-R draws
+// its frames with them), so text keeps them as they are.
+enum class GlyphUse : unsigned char { Terminal, Text };
+
+// What to send for each code-page-866 byte: its glyph in the charset. Bytes
+// 0 and 32 are blanks; a glyph the charset lacks becomes "?". No entry ever
+// holds a control byte (nor, for a terminal, a C1 control), so nothing a
+// cell holds can act on the terminal: such a glyph is sent as the nearest
+// safe character instead (a frame line as - | or +, a capital letter as its
+// small letter, otherwise "?").
+std::array<std::string, 256> glyphBytes(Charset& charset, GlyphUse use = GlyphUse::Terminal);
 
 }  // namespace shuntcalc

@@ -7,7 +7,7 @@
 namespace shuntcalc {
 
 PageDisplay::PageDisplay(int fd, std::string_view charsetName) : fd_(fd), charset_(charsetName) {
-    glyphs_ = glyphBytes(charset_);
+    glyphs_ = glyphBytes(charset_, GlyphUse::Text);
 }
 
 std::string PageDisplay::pageText(const Frame& frame) const {

@@ -34,7 +34,9 @@ ReadStatus StreamKeySource::read(std::string& bytes, int timeoutMs) {
         }
         const ssize_t got = ::read(fd_, chunk, sizeof chunk);
         if (got > 0) {
-            bytes.append(chunk, static_cast<std::size_t>(got));
+            const std::string utf8 = charset_.toUtf8(std::string_view(chunk, static_cast<std::size_t>(got)));
+            if (utf8.empty()) continue;  // half a multibyte character: wait for the rest
+            bytes += utf8;
             return ReadStatus::Data;
         }
         if (got == 0) return ReadStatus::End;

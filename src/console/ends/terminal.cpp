@@ -400,7 +400,7 @@ void openTerminal() {
         }
         session.keys = std::move(keys);
     } else {
-        session.keys = std::make_unique<StreamKeySource>(kInFd);
+        session.keys = std::make_unique<StreamKeySource>(kInFd, charset);
     }
 
     attachDisplay(session.tty ? static_cast<Display*>(session.tty.get()) : session.page.get());

@@ -460,6 +460,8 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<Key>& out) {
 
 bool KeyDecoder::pending() const { return state_ != State::Ground; }
 
+bool KeyDecoder::pendingEscOnly() const { return state_ == State::Escape || state_ == State::EscapeEscape; }
+
 bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
     // rxvt sends Alt with a cursor key as Esc before the sequence.
     const bool altPrefix = buffer_.size() >= 2 && buffer_[0] == kEsc && buffer_[1] == kEsc;

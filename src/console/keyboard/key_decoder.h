@@ -28,6 +28,9 @@ public:
     void feed(std::string_view bytes, std::vector<Key>& out);
     // An incomplete sequence (a lone Esc included) is waiting for more bytes.
     bool pending() const;
+    // What is pending is Esc bytes alone (one Esc, or Esc Esc), no sequence
+    // begun after them.
+    bool pendingEscOnly() const;
     // No more bytes are coming for now (the Esc timeout ran out, or the input
     // ended): resolve what is pending (a lone Esc becomes the Esc key; a
     // partial sequence is dropped).

@@ -82,56 +82,47 @@ void receive(const std::vector<Key>& keys) {
     }
 }
 
-// One read from the source. `flushOnTimeout`: the read waited out the Esc
-// timeout, so whatever the decoder holds is complete (a lone Esc is the Esc
-// key). Callers present the screen before a read that may block.
-ReadStatus readSource(int timeoutMs, bool flushOnTimeout) {
+// The one rule for when the sequence the decoder holds is complete. Bytes
+// that arrive complete it (in the decoder), and so does the end of the
+// input; beyond that, a read that waits this long and gets nothing completes
+// it. kNoLimit: nothing is pending, or only bytes or the end can complete it.
+//  - A pipe or a file has no timing: where one read ends says nothing about
+//    where a key ends (a file comes in blocks of 4096 bytes).
+//  - A terminal tells a lone Esc from the start of a sequence by a pause,
+//    the Esc timeout.
+//  - Under the kitty protocol every key comes as one whole report; only an
+//    Esc byte of the legacy keyboard, typed before the terminal switched
+//    over, still needs the pause.
+int pendingWaitMs() {
+    if (!kb.decoder.pending() || !isLive()) return kNoLimit;
+    if (kb.source->reportsAllKeys() && !kb.decoder.pendingEscOnly()) return kNoLimit;
+    return kb.escDelayMs;
+}
+
+// One read from the source, waiting up to timeoutMs (kNoLimit: without
+// limit). Whatever the decoder completes, by the bytes read or by the rule
+// above, becomes keys. Callers present the screen before a read that may
+// block.
+ReadStatus readSource(int timeoutMs) {
     if (kb.source == nullptr || kb.ended) {
         kb.ended = true;
         return ReadStatus::End;
     }
+    // Asked before the read: the rule for what is pending now.
+    const int patience = pendingWaitMs();
     std::string bytes;
     std::vector<Key> keys;
     ReadStatus status = kb.source->read(bytes, timeoutMs);
-    switch (status) {
-        case ReadStatus::Data:
-            kb.decoder.feed(bytes, keys);
-            // A pipe has no timing to tell a lone Esc from a sequence; the
-            // end of what one read delivers is taken as the pause. A writer
-            // that sends Esc by itself gets the Esc key, one that sends a
-            // whole sequence gets the key it names.
-            if (!isLive() && kb.decoder.pending()) kb.decoder.flush(keys);
-            break;
-        case ReadStatus::Timeout:
-            // A wait without limit that still times out means the source can
-            // never deliver again; anything else would leave a reader looping.
-            if (timeoutMs < 0) {
-                kb.decoder.flush(keys);
-                kb.ended = true;
-                status = ReadStatus::End;
-            } else if (flushOnTimeout && kb.decoder.pending()) {
-                kb.decoder.flush(keys);
-            }
-            break;
-        case ReadStatus::End:
-            if (!bytes.empty()) kb.decoder.feed(bytes, keys);
-            kb.decoder.flush(keys);
-            kb.ended = true;
-            break;
-    }
+    // A wait without limit that still times out means the source can never
+    // deliver again; anything else would leave a reader looping.
+    if (status == ReadStatus::Timeout && timeoutMs == kNoLimit) status = ReadStatus::End;
+    kb.decoder.feed(bytes, keys);
+    const bool waitedOut = status == ReadStatus::Timeout && patience != kNoLimit && timeoutMs >= patience;
+    if (status == ReadStatus::End || waitedOut) kb.decoder.flush(keys);
+    if (status == ReadStatus::End) kb.ended = true;
     receive(keys);
     return status;
 }
-
-// A sequence has begun and only a timeout can tell a lone Esc from its
-// start: a live terminal without full key reports.
-bool escTimeoutApplies() {
-    return kb.decoder.pending() && isLive() && !kb.source->reportsAllKeys();
-}
-
-// How long a blocking read may wait: without limit, unless the Esc timeout
-// applies.
-int blockingTimeout() { return escTimeoutApplies() ? kb.escDelayMs : kNoLimit; }
 
 // Live source only: takes in what the terminal has already delivered,
 // without waiting for new presses (beyond the Esc timeout of a sequence that
@@ -139,10 +130,11 @@ int blockingTimeout() { return escTimeoutApplies() ? kb.escDelayMs : kNoLimit; }
 void gatherAvailable() {
     if (!isLive()) return;
     while (!kb.ended) {
-        if (readSource(0, kb.escDelayMs == 0) == ReadStatus::Data) continue;
-        if (!escTimeoutApplies()) return;
+        if (readSource(0) == ReadStatus::Data) continue;
+        const int patience = pendingWaitMs();
+        if (patience == kNoLimit) return;
         presentScreen();
-        if (readSource(kb.escDelayMs, true) != ReadStatus::Data) return;
+        if (readSource(patience) != ReadStatus::Data) return;
     }
 }
 
@@ -150,7 +142,7 @@ void gatherAvailable() {
 // Returns false when the stream has nothing left.
 bool pressNextFromStream() {
     presentScreen();
-    while (kb.unread.empty() && !kb.ended) readSource(kNoLimit, true);
+    while (kb.unread.empty() && !kb.ended) readSource(kNoLimit);
     if (kb.unread.empty()) return false;
     kb.queue.push_back(kb.unread.front());
     kb.unread.pop_front();
@@ -167,7 +159,7 @@ void awaitInput() {
     }
     if (kb.ended) inputEnded();
     presentScreen();
-    readSource(blockingTimeout(), true);
+    readSource(pendingWaitMs());
 }
 
 void needKey() {
