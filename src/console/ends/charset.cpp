@@ -54,9 +54,10 @@ iconv_t* asIconv(void*& handle) { return reinterpret_cast<iconv_t*>(&handle); }
 
 bool isControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-// Converts `in` from a fresh state, the closing shift sequence included, and
-// tells whether exactly `expected` came out.
-bool convertsTo(iconv_t cd, std::string_view in, std::string_view expected) {
+// Converts `in` from a fresh state, the closing shift sequence included; an
+// empty result when it cannot be converted whole (a character the charset
+// lacks). The inputs here are a character or two, far below the buffer.
+std::string convertWhole(iconv_t cd, std::string_view in) {
     ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string input(in);
     char out[64];
@@ -64,23 +65,14 @@ bool convertsTo(iconv_t cd, std::string_view in, std::string_view expected) {
     size_t inLeft = input.size();
     char* outPtr = out;
     size_t outLeft = sizeof out;
-    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return false;
-    if (::iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) return false;
-    return std::string_view(out, static_cast<size_t>(outPtr - out)) == expected;
+    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return {};
+    if (::iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) return {};
+    return std::string(out, static_cast<size_t>(outPtr - out));
 }
 
-// The bytes of one character, or nothing when the charset lacks it.
-std::string encodedAlone(iconv_t toCharset, std::string_view utf8) {
-    ::iconv(toCharset, nullptr, nullptr, nullptr, nullptr);
-    std::string input(utf8);
-    char out[32];
-    char* inPtr = input.data();
-    size_t inLeft = input.size();
-    char* outPtr = out;
-    size_t outLeft = sizeof out;
-    if (::iconv(toCharset, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return {};
-    if (::iconv(toCharset, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) return {};
-    return std::string(out, static_cast<size_t>(outPtr - out));
+// Tells whether exactly `expected` comes out of converting `in`.
+bool convertsTo(iconv_t cd, std::string_view in, std::string_view expected) {
+    return !expected.empty() && convertWhole(cd, in) == expected;
 }
 
 bool keepsAsciiWithoutShifts(iconv_t toCharset, iconv_t fromCharset) {
@@ -96,7 +88,7 @@ bool keepsAsciiWithoutShifts(iconv_t toCharset, iconv_t fromCharset) {
     const std::string_view key = "\x1b[A\x0e\x0f+";
     for (int byte = 1; byte < 256; ++byte) {
         const std::string glyph = utf8Of(cp866ToUnicode(static_cast<std::uint8_t>(byte)));
-        const std::string bytes = encodedAlone(toCharset, glyph);
+        const std::string bytes = convertWhole(toCharset, glyph);
         if (bytes.empty()) continue;  // shown as "?" in this charset
         if (!convertsTo(toCharset, glyph + std::string(key), bytes + std::string(key))) return false;
         if (!convertsTo(fromCharset, bytes + std::string(key), glyph + std::string(key))) return false;
