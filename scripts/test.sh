@@ -12,11 +12,14 @@ cd "$(dirname "$0")/.."
 # packaged binaries run under qemu-user against the targets' own C and C++
 # runtime (multiarch libc6:arm64 and so on, which also bring the character
 # set converters the charset tests need, and the symbols files dpkg-shlibdeps
-# reads for the packages' dependencies).
+# reads for the packages' dependencies). git, python3 and time are for the
+# test that runs the README's commands in a fresh clone, benchmarks included.
+# Recommended packages are left out: the tests need none of them.
 cross_archs=(arm64 armhf)
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libvterm-dev libncurses-dev ncurses-bin screen libmpfr-dev nlohmann-json3-dev man-db groff-base
-          dpkg-dev file lintian locales binutils g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
+          dpkg-dev file lintian locales binutils g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user
+          git python3 time)
 for arch in "${cross_archs[@]}"; do
   packages+=("libc6:$arch" "libstdc++6:$arch" "libncurses-dev:$arch")
 done
@@ -36,13 +39,17 @@ if ((${#missing[@]})); then
     done
     echo "Installing: ${missing[*]}"
     apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
   else
-    echo "Missing Debian packages: ${missing[*]}" >&2
+    # A minimal Debian has no sudo: say what to run as root.
+    install=""
     for arch in "${new_archs[@]}"; do
-      echo "Add the architecture first: sudo dpkg --add-architecture $arch" >&2
+      install+="dpkg --add-architecture $arch && "
     done
-    echo "Install them with: sudo apt-get update && sudo apt-get install ${missing[*]}" >&2
+    install+="apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Install them as root: su -c '$install'" >&2
+    echo "(or with sudo where it is set up: sudo sh -c '$install')" >&2
     exit 1
   fi
 fi

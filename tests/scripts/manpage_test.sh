@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The manual page renders without a single warning, has the sections a user
-# looks for, and what it promises holds for the built program: the example's
+# The manual page renders without a single warning in the C locale and in a
+# UTF-8 one, fits 80 columns in both, has the sections a user looks for, and what it promises holds for the built program: the example's
 # results and the exit status when piped input runs out.
 # Usage: manpage_test.sh <built binary> <build dir> <source dir>
 set -euo pipefail
@@ -19,11 +19,27 @@ trap 'rm -rf "$scratch"' EXIT
 groff -t -man -Tutf8 -ww -z "$page" 2> "$scratch/groff.err" || fail "groff failed on $page"
 [ ! -s "$scratch/groff.err" ] || fail "groff warns about $page: $(cat "$scratch/groff.err")"
 
-MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" > "$scratch/page.txt" 2> "$scratch/man.err" ||
-    fail "man -l failed on $page: $(cat "$scratch/man.err")"
-[ ! -s "$scratch/man.err" ] || fail "man --warnings complains about $page: $(cat "$scratch/man.err")"
-# Drop the overstrike and escape forms of bold and underline.
-sed -e 's/\x1b\[[0-9;]*m//g' -e 's/.\x08//g' "$scratch/page.txt" > "$scratch/plain.txt"
+# As a reader sees it on an 80-column terminal, in the C locale (man formats
+# for ASCII there) and in a UTF-8 one: not a warning (such as "table wider
+# than line width"), no line wider than the terminal, and in ASCII none of
+# groff's stand-ins for a character it lacks (<degree>, ^2, ...).
+for locale in C C.UTF-8; do
+    MANWIDTH=80 LC_ALL=$locale man --warnings -l "$page" > "$scratch/page.$locale" 2> "$scratch/man.err" ||
+        fail "man -l failed on $page in the $locale locale: $(cat "$scratch/man.err")"
+    [ ! -s "$scratch/man.err" ] ||
+        fail "man --warnings complains about $page in the $locale locale: $(cat "$scratch/man.err")"
+    # Drop the overstrike and escape forms of bold and underline.
+    sed -e 's/\x1b\[[0-9;]*m//g' -e 's/.\x08//g' "$scratch/page.$locale" > "$scratch/plain.$locale"
+    wide=$(LC_ALL=C.UTF-8 grep -E '^.{81}' "$scratch/plain.$locale" || true)
+    [ -z "$wide" ] || fail "in the $locale locale the page has lines wider than 80 columns:
+$wide"
+done
+standins=$(grep -nE '<[a-z][a-z -]*>|\^[0-9]' "$scratch/plain.C") &&
+    fail "in the C locale the page shows stand-ins for missing characters:
+$standins"
+LC_ALL=C grep -nP '[^\x00-\x7f]' "$scratch/plain.C" &&
+    fail "in the C locale the page has characters beyond ASCII (above)"
+cp "$scratch/plain.C.UTF-8" "$scratch/plain.txt"
 # The running text in one line, words split by hyphenation joined again, for
 # phrases that the filling may break anywhere.
 sed -z 's/‐\n *//g' "$scratch/plain.txt" | tr -s ' \n' '  ' > "$scratch/joined.txt"

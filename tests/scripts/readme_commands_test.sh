@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Every command the README shows in its set-up, usage and benchmark sections
+# works as written, run as a newcomer runs them: in a fresh clone of this
+# checkout, one after the other in the README's order, each from where the
+# one before left off (the first clones and changes into the checkout).
+#
+# Which commands: the indented code blocks of the sections named below
+# (fenced blocks hold output, not commands). In a block with lines that begin
+# with "$ ", those lines are the commands and the lines under each are what
+# it prints; that output must match, unless it is abridged with "...". In
+# any other block every line is a command (a trailing backslash joins the
+# next line). Sections added elsewhere in the README are not run.
+#
+# Every command reads the keys of the README's example from standard input,
+# so one that starts the interactive program gets them as from a pipe.
+# Commands that install packages (apt-get, dpkg) run only as root and are
+# skipped with a message otherwise; scripts/test.sh is what runs this test,
+# so it is skipped too. In the clone `<repository-url>` is this checkout.
+#
+# The clone builds natively with the default preset, so a cross build and
+# the sanitizer builds skip this test (status 77): it runs once, from the
+# default build. It commits nothing: what it runs is the committed tree.
+# Usage: readme_commands_test.sh <shuntcalc> <build dir> <source dir>
+set -u
+builddir=$2
+srcdir=$(realpath "$3")
+. "$(dirname "$0")/lib/scripted_session.sh"
+
+use_build_runner "$builddir"
+if ((${#runner[@]})); then
+    echo "skipped: a cross build; the README's commands build and run natively, from the default build"
+    exit 77
+fi
+if grep -q '^SHUNTCALC_SANITIZE:BOOL=ON' "$builddir/CMakeCache.txt"; then
+    echo "skipped: a sanitizer build; the README's commands run once, from the default build"
+    exit 77
+fi
+command -v git > /dev/null || fail "git is missing (Debian package git): it makes the fresh clone"
+if ! git -C "$srcdir" rev-parse --verify -q HEAD > /dev/null; then
+    echo "skipped: $srcdir is no git checkout, so there is no clone to run the README's commands in"
+    exit 77
+fi
+if [ -n "$(git -C "$srcdir" status --porcelain --untracked-files=no)" ]; then
+    echo "note: the checkout has uncommitted changes; the clone, and so this test, has only what is committed"
+fi
+
+sections=("Set-up on a fresh Debian machine" "Using it" "Scripted use" "Command line" "Benchmarks")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+readme=$(git -C "$srcdir" show HEAD:README.md) || fail "no README.md committed in $srcdir"
+for section in "${sections[@]}"; do
+    grep -qxF "## $section" <<< "$readme" || check "the README has no section '## $section' any more"
+done
+
+# --- the commands, in order: $work/commands/NNN, expected output NNN.out ---
+mkdir "$work/commands"
+count=0
+new_command() {
+    count=$((count + 1))
+    current=$work/commands/$(printf '%03d' "$count")
+    printf '%s' "$1" > "$current"
+}
+# flush_block: turns the indented block collected in `block` into commands.
+flush_block() {
+    local line dollar=0 joined=""
+    ((${#block[@]})) || return 0
+    for line in "${block[@]}"; do [[ $line == '$ '* ]] && dollar=1; done
+    if ((dollar)); then
+        current=""
+        for line in "${block[@]}"; do
+            if [[ $line == '$ '* ]]; then
+                new_command "${line#\$ }"
+                : > "$current.out"
+            elif [ -n "$current" ] && [ -f "$current.out" ]; then
+                printf '%s\n' "$line" >> "$current.out"
+            fi
+        done
+        # Output abridged with "..." is not compared.
+        for line in "$work"/commands/*.out; do
+            grep -qE '^ *\.\.\.|\.\.\.$' "$line" && rm "$line"
+        done
+    else
+        for line in "${block[@]}"; do
+            if [[ $line == *'\' ]]; then
+                joined+="${line%\\}"
+            else
+                [ -n "$joined$line" ] && new_command "$joined$line"
+                joined=""
+            fi
+        done
+    fi
+    block=()
+}
+block=()
+running=0 fenced=0
+while IFS= read -r line; do
+    if [[ $line == '```'* ]]; then
+        fenced=$((1 - fenced))
+        continue
+    fi
+    ((fenced)) && continue
+    if [[ $line == '## '* ]]; then
+        flush_block
+        running=0
+        for section in "${sections[@]}"; do [ "$line" = "## $section" ] && running=1; done
+        continue
+    fi
+    ((running)) || continue
+    if [[ $line == '    '* ]]; then
+        block+=("${line#    }")
+    elif [ -n "$line" ]; then
+        flush_block
+    fi
+done <<< "$readme"
+flush_block
+((count)) || fail "found no commands in the README's sections: ${sections[*]}"
+
+# --- run them ---
+printf '%s' "$example_keys" > "$work/keys"
+mkdir "$work/home"
+echo "$work/home" > "$work/cwd"
+for file in "$work"/commands/[0-9][0-9][0-9]; do
+    command=$(cat "$file")
+    words=($command)
+    case ${words[0]} in
+        scripts/test.sh)
+            echo "skipped: $command (it is what runs this test)"
+            continue ;;
+        apt-get|dpkg|su|sudo)
+            if [ "$(id -u)" -ne 0 ]; then
+                echo "skipped: $command (installs packages; this test runs them only as root)"
+                continue
+            fi ;;
+    esac
+    command=${command//<repository-url>/$srcdir}
+    echo "+ $command"
+    started=$SECONDS
+    status=0
+    (cd "$(cat "$work/cwd")" &&
+        timeout 900 bash -c "$command"$'\n''status=$?; pwd > "$1"; exit $status' readme "$work/cwd") \
+        < "$work/keys" > "$work/output" 2>&1 || status=$?
+    echo "  ($((SECONDS - started)) s)"
+    if [ "$status" -ne 0 ]; then
+        check "'$command' ended with status $status; its last lines:
+$(tail -n 20 "$work/output")"
+    elif [ -f "$file.out" ] && ! diff -u "$file.out" "$work/output" > "$work/output.diff"; then
+        check "'$command' prints something else than the README shows:
+$(cat "$work/output.diff")"
+    fi
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "README commands: ok"
