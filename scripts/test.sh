@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libvterm-dev libncurses-dev ncurses-bin screen libmpfr-dev man-db groff-base
-          dpkg-dev file lintian)
+          dpkg-dev file lintian chromium emscripten)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -33,6 +33,14 @@ for preset in default asan; do
   echo "=== $preset tests ==="
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+
+# The shared code as the browser build compiles it, with Emscripten's libc++
+# and C library (the number format and reader on their own conversions),
+# its unit tests run under node.
+echo "=== web build's unit tests under node ==="
+cmake --preset web-tests >/dev/null
+cmake --build --preset web-tests -j "$jobs"
+ctest --preset web-tests -j "$jobs" || status=1
 
 echo "=== fuzz (bounded) ==="
 cmake --preset fuzz >/dev/null

@@ -21,6 +21,11 @@ int main() {
     } catch (const std::exception& error) {
         status = 70;
         message = std::string("shuntcalc: internal error: ") + error.what();
+    } catch (...) {
+        // Nothing may end the program without the page hearing of it: it
+        // would wait for the program for ever.
+        status = 70;
+        message = "shuntcalc: internal error";
     }
     // The page's console stands in for standard error.
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
