@@ -47,7 +47,11 @@ fi
 
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"
-echo "The page: build/web/index.html"
+if [ -f build/web/index.html ]; then
+  echo "The page: build/web/index.html"
+else
+  echo "Built build/web/shuntcalc.js and shuntcalc.wasm; there is no web/index.html to go with them" >&2
+fi
 
 if ((serve)); then
   port=${PORT:-8080}
