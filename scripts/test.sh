@@ -19,7 +19,7 @@ cross_archs=(arm64 armhf)
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libvterm-dev libncurses-dev ncurses-bin screen libmpfr-dev nlohmann-json3-dev man-db groff-base
           dpkg-dev file lintian locales binutils g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user
-          git python3 time)
+          git python3 time chromium emscripten)
 for arch in "${cross_archs[@]}"; do
   packages+=("libc6:$arch" "libstdc++6:$arch" "libncurses-dev:$arch")
 done
@@ -63,6 +63,14 @@ for preset in default asan; do
   echo "=== $preset tests ==="
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+
+# The shared code as the browser build compiles it, with Emscripten's libc++
+# and C library (the number format and reader on their own conversions),
+# its unit tests run under node.
+echo "=== web build's unit tests under node ==="
+cmake --preset web-tests >/dev/null
+cmake --build --preset web-tests -j "$jobs"
+ctest --preset web-tests -j "$jobs" || status=1
 
 echo "=== fuzz (bounded) ==="
 cmake --preset fuzz >/dev/null

@@ -138,11 +138,12 @@ char32_t cyrillicLowerCase(char32_t glyph) {
 // nearest character that does not. A frame keeps its shape in ASCII lines, a
 // capital letter (in CP866 they all lie in 0x80..0x9F) becomes its small
 // letter, a no-break space a blank; anything else shows as "?".
-std::string safeSubstitute(char32_t glyph, Charset& charset, GlyphUse use) {
+template <class Encode>
+std::string safeSubstitute(char32_t glyph, Encode encode, GlyphUse use) {
     if (glyph >= U'\u2500' && glyph <= U'\u257F') return std::string(1, boxDrawingInAscii(glyph));
     if (glyph == U'\u00A0') return " ";
     if (const char32_t small = cyrillicLowerCase(glyph); small != 0) {
-        std::string bytes = charset.encode(small);
+        std::string bytes = encode(small);
         if (bytes != "?" && !wouldAct(bytes, use)) return bytes;
     }
     return "?";
@@ -249,7 +250,10 @@ std::string Charset::toUtf8(std::string_view bytes) {
     return result;
 }
 
-std::array<std::string, 256> glyphBytes(Charset& charset, GlyphUse use) {
+namespace {
+
+template <class Encode>
+std::array<std::string, 256> glyphTable(Encode encode, GlyphUse use) {
     std::array<std::string, 256> table;
     for (int byte = 0; byte < 256; ++byte) {
         std::string& entry = table[static_cast<std::size_t>(byte)];
@@ -258,13 +262,25 @@ std::array<std::string, 256> glyphBytes(Charset& charset, GlyphUse use) {
             entry = " ";
             continue;
         }
-        entry = charset.encode(glyph);
+        entry = encode(glyph);
         // In a charset such as CP866 itself the glyph of a control code is
         // that control code, and in an 8-bit charset a glyph may fall on a C1
         // control: the terminal would act on it instead of showing it.
-        if (wouldAct(entry, use)) entry = safeSubstitute(glyph, charset, use);
+        if (wouldAct(entry, use)) entry = safeSubstitute(glyph, encode, use);
     }
     return table;
+}
+
+}  // namespace
+
+std::array<std::string, 256> glyphBytes(Charset& charset, GlyphUse use) {
+    return glyphTable([&charset](char32_t glyph) { return charset.encode(glyph); }, use);
+}
+
+// Apart from the table itself this needs nothing of the converter, so a
+// program that only ever speaks UTF-8 links without iconv.
+std::array<std::string, 256> utf8GlyphBytes() {
+    return glyphTable([](char32_t glyph) { return utf8Of(glyph); }, GlyphUse::Terminal);
 }
 
 }  // namespace shuntcalc

@@ -61,5 +61,7 @@ enum class GlyphUse : unsigned char { Terminal, Text };
 // safe character instead (a frame line as - | or +, a capital letter as its
 // small letter, otherwise "?").
 std::array<std::string, 256> glyphBytes(Charset& charset, GlyphUse use = GlyphUse::Terminal);
+// The same for a UTF-8 terminal, without a converter.
+std::array<std::string, 256> utf8GlyphBytes();
 
 }  // namespace shuntcalc

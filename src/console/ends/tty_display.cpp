@@ -67,14 +67,20 @@ std::string relativeMove(int count, char direction) {
 void markWindowResized() noexcept { gWindowResized.store(true, std::memory_order_relaxed); }
 
 TtyDisplay::TtyDisplay(int fd, std::string_view charsetName, TerminalCaps caps)
-    : fd_(fd), caps_(caps), charset_(charsetName) {
-    glyphs_ = glyphBytes(charset_);
+    : fd_(fd), caps_(caps) {
+    Charset charset(charsetName);
+    utf8_ = charset.isUtf8();
+    glyphs_ = glyphBytes(charset);
     measureWindow();
+}
+
+TtyDisplay::TtyDisplay(ByteSink& sink, TerminalCaps caps) : fd_(-1), caps_(caps), sink_(&sink) {
+    glyphs_ = utf8GlyphBytes();
 }
 
 void TtyDisplay::measureWindow() {
     winsize size{};
-    if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    if (fd_ >= 0 && ::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         winRows_ = size.ws_row;
         winCols_ = size.ws_col;
     } else {
@@ -363,6 +369,10 @@ void TtyDisplay::holdWhileWriting(const sigset_t& signals) {
 
 void TtyDisplay::send(const std::string& bytes) {
     if (failure_.failed() || bytes.empty()) return;
+    if (sink_ != nullptr) {
+        bytesWritten_ += sink_->write(bytes);
+        return;
+    }
     sigset_t previous;
     int flags = -1;
     bool madeNonBlocking = false;
@@ -423,7 +433,7 @@ void TtyDisplay::endWriteSignalSafe(const char* tail, std::size_t tailSize, int 
         at += writeBefore(fd_, at, static_cast<std::size_t>(end - at), deadlineIn(ms * 3 / 4));
         if (at < end) {
             const std::string_view all(start, static_cast<std::size_t>(end - start));
-            const char* stop = start + cleanStop(all, static_cast<std::size_t>(at - start), charset_.isUtf8());
+            const char* stop = start + cleanStop(all, static_cast<std::size_t>(at - start), utf8_);
             at += writeBefore(fd_, at, static_cast<std::size_t>(stop - at), deadline);
             clean = at == stop;
         }
