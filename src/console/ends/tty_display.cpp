@@ -15,6 +15,21 @@ namespace shuntcalc {
 
 namespace {
 
+// Waits until fd takes more, letting in meanwhile the signals that `open`
+// does not block. ppoll does both at once; where the C library lacks it (the
+// browser build's), the mask is opened around a plain poll instead, which
+// only widens the moment a handler may run by the time between the calls.
+void waitWithSignals(pollfd& p, const sigset_t& open) {
+#if SHUNTCALC_HAVE_PPOLL
+    ::ppoll(&p, 1, nullptr, &open);
+#else
+    sigset_t held;
+    ::pthread_sigmask(SIG_SETMASK, &open, &held);
+    ::poll(&p, 1, -1);
+    ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
+#endif
+}
+
 std::atomic<bool> gWindowResized{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the resize flag is set from a signal handler");
 
@@ -399,7 +414,7 @@ void TtyDisplay::send(const std::string& bytes) {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{fd_, POLLOUT, 0};
             if (holding_) {
-                ::ppoll(&p, 1, nullptr, &previous);  // the one place the held signals come in
+                waitWithSignals(p, previous);  // the one place the held signals come in
                 at = unsent_.load();                 // a stop's handler may have written some
             } else {
                 ::poll(&p, 1, 100);
