@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libvterm-dev libncurses-dev ncurses-bin screen libmpfr-dev man-db groff-base
-          dpkg-dev file lintian)
+          dpkg-dev file lintian chromium emscripten)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -49,6 +49,23 @@ for target in build/fuzz/fuzz/*_fuzz; do
     status=1
   fi
 done
+
+# The same program as a web page: built with Emscripten and typed at in
+# Debian's Chromium, against the terminal program built above. node and npm
+# come with the machine, not from Debian.
+echo "=== web page in a browser ==="
+if command -v npm >/dev/null && command -v node >/dev/null; then
+  if npm ci --prefix web --no-audit --no-fund --loglevel=error && scripts/web.sh; then
+    SHUNTCALC_WEB_REQUIRED=1 SHUNTCALC_NATIVE="$PWD/build/default/bin/shuntcalc" \
+      node --test tests/web/*.test.mjs || status=1
+  else
+    echo "The web build failed" >&2
+    status=1
+  fi
+else
+  echo "node and npm are needed for the web page's tests" >&2
+  status=1
+fi
 
 if ((status)); then
   echo "SOME TESTS FAILED"

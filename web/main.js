@@ -21,7 +21,9 @@ const hex = ([r, g, b]) => '#' + [r, g, b].map((v) => v.toString(16).padStart(2,
 // magenta, cyan, white, then the bright ones) are the PC colours rearranged.
 const ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
 const ANSI_NAMES = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
-const theme = { background: hex(PC_COLOURS[0]), foreground: hex(PC_COLOURS[7]), cursor: hex(PC_COLOURS[14]) };
+// The default background is the program's blue, so that no seam between rows
+// of a scaled screen shows another colour.
+const theme = { background: hex(PC_COLOURS[1]), foreground: hex(PC_COLOURS[7]), cursor: hex(PC_COLOURS[14]) };
 ANSI_TO_PC.forEach((pc, ansi) => {
     const name = ansi < 8 ? ANSI_NAMES[ansi] : 'bright' + ANSI_NAMES[ansi - 8][0].toUpperCase() + ANSI_NAMES[ansi - 8].slice(1);
     theme[name] = hex(PC_COLOURS[pc]);
@@ -223,8 +225,8 @@ function colourOf(cell, foreground) {
     if (foreground ? cell.isFgRGB() : cell.isBgRGB()) return PC_OF_RGB.get(value) ?? '#' + value.toString(16).padStart(6, '0');
     return value < 16 ? ANSI_TO_PC[value] : `palette ${value}`;
 }
-globalThis.shuntcalcScreen = () => {
-    const buffer = terminal.buffer.active;
+function readScreen(term) {
+    const buffer = term.buffer.active;
     const rows = [];
     const fg = [];
     const bg = [];
@@ -245,13 +247,20 @@ globalThis.shuntcalcScreen = () => {
         fg.push(fgRow);
         bg.push(bgRow);
     }
+    return { rows, fg, bg, cursorX: buffer.cursorX, cursorY: buffer.cursorY };
+}
+globalThis.shuntcalcScreen = () => {
+    const { rows, fg, bg, cursorX, cursorY } = readScreen(terminal);
     return {
         rows, fg, bg,
-        cursor: { x: buffer.cursorX, y: buffer.cursorY, ...cursorState },
+        cursor: { x: cursorX, y: cursorY, ...cursorState },
         running, exitStatus, bells,
         settled: pendingWrites === 0,
         startAgainShown: !againButton.hidden,
     };
 };
+// The same view of any other xterm.js terminal, so that a test can show the
+// terminal program's own output beside the page's.
+globalThis.shuntcalcScreen.of = readScreen;
 
 start();

@@ -103,13 +103,12 @@ describe('kitty reports of browser key events', () => {
         assert.equal(kittyKeyBytes(event('a', 'KeyA'), 'repeat'), `${E}97;1:2;97u`);
         assert.equal(kittyKeyBytes(event('Shift', 'ShiftLeft', { shiftKey: true, ctrlKey: true })), `${E}57441;5u`);
         assert.equal(kittyKeyBytes(event('Control', 'ControlRight', ctrl)), `${E}57448u`);
-        assert.equal(kittyKeyBytes(event('AltGraph', 'AltRight', { ctrlKey: true, altKey: true })), `${E}57453;1u`.replace(';1u', 'u'));
+        assert.equal(kittyKeyBytes(event('AltGraph', 'AltRight', { ctrlKey: true, altKey: true })), `${E}57453u`);
         const altGr = { ctrlKey: true, altKey: true, getModifierState: (s) => s === 'AltGraph' };
         assert.equal(kittyKeyBytes(event('€', 'KeyE', altGr)), `${E}8364::101;;8364u`);
         assert.equal(kittyKeyBytes(event('Dead', 'Quote')), '');
         assert.equal(kittyKeyBytes(event('Unidentified', '')), '');
-        assert.equal(kittyKeyBytes(event('a', 'KeyA', { locks: ['CapsLock'] }).key && event('A', 'KeyA', { locks: ['CapsLock'] })),
-                     `${E}97;65;65u`);
+        assert.equal(kittyKeyBytes(event('A', 'KeyA', { locks: ['CapsLock'] })), `${E}97;65;65u`);
     });
 
     test('text without key events is typed key by key', () => {

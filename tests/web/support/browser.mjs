@@ -34,7 +34,8 @@ export function screenOf(page) {
 
 // Waits, frame by frame, until the settled screen meets `condition`:
 // { text } shown somewhere, { gone } shown nowhere, { ended } the program
-// has ended, { shape } the cursor shape the program set. On timeout the
+// has ended (or not), { shape } the cursor shape the program set (DECSCUSR),
+// { cursorVisible }. On timeout the
 // error shows the screen as it was.
 export async function waitForScreen(page, condition, timeout = 15000) {
     try {
@@ -45,6 +46,7 @@ export async function waitForScreen(page, condition, timeout = 15000) {
             if (c.gone !== undefined && s.rows.some((row) => row.includes(c.gone))) return false;
             if (c.ended !== undefined && s.running === c.ended) return false;
             if (c.shape !== undefined && s.cursor.shape !== c.shape) return false;
+            if (c.cursorVisible !== undefined && s.cursor.visible !== c.cursorVisible) return false;
             return true;
         }, condition, { timeout, polling: 'raf' });
     } catch (error) {
