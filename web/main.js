@@ -73,16 +73,26 @@ for (const final of ['h', 'l']) {
     });
 }
 
-// The screen as large as the frame allows, in its own proportions.
+// The screen as large as the window allows in its own proportions, with the
+// line below it and the buttons kept in view.
+const main = document.querySelector('main');
 function fit() {
     const inner = screenElement.querySelector('.xterm-screen');
     if (!inner || !inner.offsetWidth) return;
     const width = inner.offsetWidth;
     const height = inner.offsetHeight;
-    const scale = Math.min(frame.clientWidth / width, frame.clientHeight / height);
-    screenElement.style.transform = `translateX(${(-width * scale) / 2}px) scale(${scale})`;
+    const style = getComputedStyle(main);
+    const gaps = parseFloat(style.rowGap || '0') * 2 + parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    const below = document.getElementById('controls').offsetHeight + document.getElementById('about').offsetHeight;
+    const roomWidth = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const roomHeight = Math.max(50, window.innerHeight - below - gaps);
+    const scale = Math.min(roomWidth / width, roomHeight / height);
+    frame.style.width = `${width * scale}px`;
+    frame.style.height = `${height * scale}px`;
+    screenElement.style.transform = `scale(${scale})`;
 }
-new ResizeObserver(fit).observe(frame);
+window.addEventListener('resize', fit);
+new ResizeObserver(fit).observe(document.getElementById('about'));
 fit();
 
 // Keys wait here until the program asks for them; a pending request is
