@@ -92,7 +92,9 @@ function fit() {
     screenElement.style.transform = `scale(${scale})`;
 }
 window.addEventListener('resize', fit);
-new ResizeObserver(fit).observe(document.getElementById('about'));
+const resized = new ResizeObserver(fit);
+resized.observe(document.getElementById('about'));
+resized.observe(document.getElementById('controls'));
 fit();
 
 // Keys wait here until the program asks for them; a pending request is
