@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "compute/bit_cast.h"
 #include "console/screen/cp866.h"
 #include "console/screen/screen.h"
 
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, FormatNumberTest,
         FormatCase{"negative zero prints as zero", -0.0f, " 0 "},
         FormatCase{"carry through nines into a new digit", 4999999.5f, " 5000000 "},
         FormatCase{"carry out of the first digit into the next decade", 1e-22f, " 1E-22 "},
-        FormatCase{"largest value just below one", std::bit_cast<float>(std::uint32_t{0x3F7FFFFF}), " .9999999 "},
+        FormatCase{"largest value just below one", bitCast<float>(std::uint32_t{0x3F7FFFFF}), " .9999999 "},
         FormatCase{"smallest denormal", std::numeric_limits<float>::denorm_min(), " 1.401298E-45 "},
         FormatCase{"smallest normal", std::numeric_limits<float>::min(), " 1.175494E-38 "},
         FormatCase{"largest finite", std::numeric_limits<float>::max(), " 3.402823E+38 "},
@@ -89,7 +89,7 @@ TEST(FormatNumber, LengthStaysWithinThreeToFourteen) {
     // A walk over many magnitudes and bit patterns in both signs: the text is
     // always sign + body + blank, with a body of the documented length.
     for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 0x00012345u) {
-        for (float value : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+        for (float value : {bitCast<float>(bits), -bitCast<float>(bits)}) {
             const std::string text = formatNumber(value);
             ASSERT_GE(text.size(), 3u) << text;
             ASSERT_LE(text.size(), 14u) << text;

@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "compute/bit_cast.h"
 #include "control/params.h"
 
 namespace shuntcalc {
 namespace {
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bitsOf(float value) { return bitCast<std::uint32_t>(value); }
 
 class ParamsTest : public ::testing::Test {
 protected:

@@ -2,11 +2,11 @@
 // loop, and the ways it ends (ESC, a fault, a fault before the handler).
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "compute/bit_cast.h"
 #include "console/keyboard/program_end.h"
 #include "control/fault.h"
 #include "control/fault_exit.h"
@@ -58,8 +58,8 @@ TEST_F(ProgramTest, StartUpDialogFillsTheInputsAndSelectsTheMaterial) {
     EXPECT_EQ(params.materialCode, "ni");
     EXPECT_EQ(params.lastCode, "ni");
     EXPECT_EQ(params.startCode, "ni");
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(params.ro), 0x3F866666u);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(params.tc), 0x3C75C28Fu);
+    EXPECT_EQ(bitCast<std::uint32_t>(params.ro), 0x3F866666u);
+    EXPECT_EQ(bitCast<std::uint32_t>(params.tc), 0x3C75C28Fu);
     EXPECT_TRUE(faultExitInstalled());
 }
 

@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
+#include "compute/bit_cast.h"
 #include "compute/round3.h"
 #include "control/fault.h"
 
 namespace shuntcalc {
 namespace {
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bitsOf(float value) { return bitCast<std::uint32_t>(value); }
 
 struct Case {
     float input;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "compute/bit_cast.h"
 #include "compute/extended.h"
 #include "compute/sizing.h"
 #include "control/fault.h"
@@ -25,7 +25,7 @@ namespace {
 
 using Field = float ParamSet::*;
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bitsOf(float value) { return bitCast<std::uint32_t>(value); }
 
 const char* nameOf(Field field) {
     static const std::pair<Field, const char*> kNames[] = {

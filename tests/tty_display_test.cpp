@@ -458,6 +458,43 @@ TEST_F(Presenter, TwentyFourBitColoursAreThePcPalette) {
     EXPECT_EQ(rgbOf(emulator.cell(1, 0x1B + 1).fg), 0x55FFFF);
 }
 
+// The browser page feeds the presenter's bytes to its own terminal emulator
+// through a sink: it must get the very bytes a terminal of 80 x 25 gets.
+TEST_F(Presenter, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
+    struct Recorder : ByteSink {
+        std::string bytes;
+        std::size_t write(std::string_view more) override {
+            bytes.append(more);
+            return more.size();
+        }
+    };
+    const TerminalCaps caps{true, ColourDepth::Rgb24};
+    Recorder recorder;
+    TtyDisplay onSink(recorder, caps);
+    display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", caps);
+
+    Frame frame = resultsFrame();
+    std::vector<Frame> frames{frame};
+    put(frame, 20, 1, "ёЁ ┌─┐ │ └┘ другая строка", 0x9C);
+    frame.cursorShape = CursorShape::HalfBlock;
+    frames.push_back(frame);
+    frame.cursorVisible = false;
+    frame.cells[24][79] = {0xDB, 0x1E};
+    frames.push_back(frame);
+    std::string onTerminal;
+    for (const Frame& f : frames) {
+        display_->present(f);
+        onSink.present(f);
+        display_->bell();
+        onSink.bell();
+        for (const std::string& w : writes()) onTerminal += w;
+    }
+    EXPECT_EQ(recorder.bytes, onTerminal);
+    EXPECT_EQ(onSink.bytesWritten(), onTerminal.size());
+    EXPECT_EQ(onSink.windowRows(), kRows);
+    EXPECT_EQ(onSink.windowCols(), kCols);
+}
+
 TEST(EmulatorWithoutBce, ErasedCellsTakeTheDefaultBackground) {
     // The test terminal itself: erases blank in the default background, text
     // keeps the one set, also when a sequence comes in two writes.

@@ -1,7 +1,7 @@
 #include "compute/extended.h"
 
-#include <bit>
 
+#include "compute/bit_cast.h"
 #include "control/fault.h"
 
 namespace shuntcalc {
@@ -25,7 +25,7 @@ bool isOdd(Extended value) {
 float storeSingle(Extended value) {
     const std::uint32_t bits = value.singleBits();
     if ((bits & 0x7F800000u) == 0x7F800000u) raiseFault(kOverflow);
-    return std::bit_cast<float>(bits);
+    return bitCast<float>(bits);
 }
 
 Extended divide(Extended dividend, Extended divisor) {

@@ -13,11 +13,11 @@
 // fault of the user's numbers, and the operation throws ExtendedRangeError
 // instead of giving a wrong value.
 
-#include <bit>
 #include <compare>
 #include <cstdint>
 #include <stdexcept>
 
+#include "compute/bit_cast.h"
 #include "compute/uint128.h"
 
 namespace shuntcalc {
@@ -100,7 +100,7 @@ Extended root(Extended value);
 }  // namespace detail
 
 constexpr Extended::Extended(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = bitCast<std::uint32_t>(value);
     const int field = static_cast<int>((bits >> 23) & 0xFF);
     const std::uint64_t fraction = bits & 0x7FFFFF;
     negative_ = (bits >> 31) != 0;

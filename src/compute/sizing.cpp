@@ -1,8 +1,8 @@
 #include "compute/sizing.h"
 
-#include <bit>
 #include <cstdint>
 
+#include "compute/bit_cast.h"
 #include "compute/extended.h"
 #include "control/params.h"
 
@@ -17,9 +17,9 @@ constexpr float kHeatTransfer = 2e-5f;
 // The cube root is a power with the single nearest to 1/3, a little above it.
 constexpr float kOneThird = 0.333333343f;
 
-static_assert(std::bit_cast<std::uint32_t>(kPi) == 0x40490FDC);
-static_assert(std::bit_cast<std::uint32_t>(kHeatTransfer) == 0x37A7C5AC);
-static_assert(std::bit_cast<std::uint32_t>(kOneThird) == 0x3EAAAAAB);
+static_assert(bitCast<std::uint32_t>(kPi) == 0x40490FDC);
+static_assert(bitCast<std::uint32_t>(kHeatTransfer) == 0x37A7C5AC);
+static_assert(bitCast<std::uint32_t>(kOneThird) == 0x3EAAAAAB);
 
 // Lifts a stored single into the extended format, exactly; the formulas
 // below start from it so that every operation runs in extended precision.

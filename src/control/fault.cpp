@@ -14,6 +14,15 @@ const char* faultText(int number) noexcept {
 const char* Fault::what() const noexcept { return faultText(number_); }
 
 // Not inlined, so that the return address is the place that raised the fault.
-[[gnu::noinline]] void raiseFault(int number) { throw Fault(number, __builtin_return_address(0)); }
+// WebAssembly code has no addresses of its own: there the compiler would
+// take the JavaScript stack trace apart at run time, which its runtime
+// refuses unless built for it, so the place stays unknown.
+[[gnu::noinline]] void raiseFault(int number) {
+#if defined(__wasm__)
+    throw Fault(number);
+#else
+    throw Fault(number, __builtin_return_address(0));
+#endif
+}
 
 }  // namespace shuntcalc

@@ -1,7 +1,8 @@
 #include "control/params.h"
 
-#include <bit>
 #include <cstdint>
+
+#include "compute/bit_cast.h"
 
 namespace shuntcalc {
 
@@ -23,7 +24,7 @@ const std::array<Material, 5> kMaterialTable = {{
 
 namespace {
 
-constexpr std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+constexpr std::uint32_t bitsOf(float value) { return bitCast<std::uint32_t>(value); }
 
 static_assert(bitsOf(0.0175f) == 0x3C8F5C29 && bitsOf(0.4f) == 0x3ECCCCCD);
 static_assert(bitsOf(0.028f) == 0x3CE56042 && bitsOf(0.49f) == 0x3EFAE148);

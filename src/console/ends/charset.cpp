@@ -144,7 +144,10 @@ std::string Charset::toUtf8(std::string_view bytes) {
     return result;
 }
 
-std::array<std::string, 256> glyphBytes(Charset& charset) {
+namespace {
+
+template <class Encode>
+std::array<std::string, 256> glyphTable(Encode encode) {
     std::array<std::string, 256> table;
     for (int byte = 0; byte < 256; ++byte) {
         std::string& entry = table[static_cast<std::size_t>(byte)];
@@ -153,7 +156,7 @@ std::array<std::string, 256> glyphBytes(Charset& charset) {
             entry = " ";
             continue;
         }
-        entry = charset.encode(glyph);
+        entry = encode(glyph);
         // In a charset such as CP866 itself the glyph of a control code is
         // that control code: the terminal would act on it instead of showing it.
         for (char c : entry) {
@@ -164,6 +167,18 @@ std::array<std::string, 256> glyphBytes(Charset& charset) {
         }
     }
     return table;
+}
+
+}  // namespace
+
+std::array<std::string, 256> glyphBytes(Charset& charset) {
+    return glyphTable([&charset](char32_t glyph) { return charset.encode(glyph); });
+}
+
+// Apart from the table itself this needs nothing of the converter, so a
+// program that only ever speaks UTF-8 links without iconv.
+std::array<std::string, 256> utf8GlyphBytes() {
+    return glyphTable([](char32_t glyph) { return utf8Of(glyph); });
 }
 
 }  // namespace shuntcalc

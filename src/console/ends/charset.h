@@ -46,5 +46,7 @@ private:
 // and no entry ever holds a control byte, so nothing a cell holds can act on
 // the terminal.
 std::array<std::string, 256> glyphBytes(Charset& charset);
+// The same for a UTF-8 terminal, without a converter.
+std::array<std::string, 256> utf8GlyphBytes();
 
 }  // namespace shuntcalc

@@ -1,11 +1,8 @@
 #include "console/ends/tty_display.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace shuntcalc {
 
@@ -63,14 +60,19 @@ std::string relativeMove(int count, char direction) {
 void markWindowResized() noexcept { gWindowResized.store(true, std::memory_order_relaxed); }
 
 TtyDisplay::TtyDisplay(int fd, std::string_view charsetName, TerminalCaps caps)
-    : fd_(fd), caps_(caps), charset_(charsetName) {
-    glyphs_ = glyphBytes(charset_);
+    : fd_(fd), caps_(caps), ownedSink_(std::make_unique<FdSink>(fd)), sink_(ownedSink_.get()) {
+    Charset charset(charsetName);
+    glyphs_ = glyphBytes(charset);
     measureWindow();
+}
+
+TtyDisplay::TtyDisplay(ByteSink& sink, TerminalCaps caps) : fd_(-1), caps_(caps), sink_(&sink) {
+    glyphs_ = utf8GlyphBytes();
 }
 
 void TtyDisplay::measureWindow() {
     winsize size{};
-    if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    if (fd_ >= 0 && ::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         winRows_ = size.ws_row;
         winCols_ = size.ws_col;
     } else {
@@ -335,23 +337,6 @@ std::string TtyDisplay::restoreBytes() const {
     return "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h" + cursorPosition(endCursorRow(), 1);
 }
 
-void TtyDisplay::send(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd_, POLLOUT, 0};
-            ::poll(&p, 1, 100);
-            continue;
-        }
-        break;  // the terminal has gone (a hang-up follows)
-    }
-    bytesWritten_ += done;
-}
+void TtyDisplay::send(const std::string& bytes) { bytesWritten_ += sink_->write(bytes); }
 
 }  // namespace shuntcalc

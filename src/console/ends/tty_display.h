@@ -9,8 +9,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "console/ends/byte_sink.h"
 #include "console/ends/charset.h"
 #include "console/ends/terminal_caps.h"
 #include "console/screen/display.h"
@@ -29,6 +31,9 @@ public:
     // default: no bce, the terminal's 16 colours). The window size is read
     // from fd; an fd that is no terminal counts as a window of 80 x 25.
     explicit TtyDisplay(int fd, std::string_view charsetName = "UTF-8", TerminalCaps caps = {});
+    // Writes UTF-8 to a sink that feeds a terminal emulator of a fixed 80 x 25
+    // window (no window to measure, no resizes).
+    TtyDisplay(ByteSink& sink, TerminalCaps caps);
 
     void present(const Frame& frame) override;
     void aboutToClear(const Frame&) override {}  // the next present shows the cleared screen
@@ -69,9 +74,10 @@ private:
     bool looksSame(const Cell& want, const Cell& shown) const;
     bool attributeFits(const Cell& cell) const;
 
-    int fd_;
+    int fd_;  // -1: a sink without a window to measure
     TerminalCaps caps_;
-    Charset charset_;
+    std::unique_ptr<ByteSink> ownedSink_;
+    ByteSink* sink_;
     std::array<std::string, 256> glyphs_;
 
     int winRows_ = kRows;

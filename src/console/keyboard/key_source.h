@@ -22,6 +22,9 @@ public:
     // True when the terminal reports key presses through the kitty keyboard
     // protocol (Esc needs no timeout; modifier keys alone are seen).
     virtual bool reportsAllKeys() const { return false; }
+    // Lets `ms` milliseconds pass without taking in keys: what is typed
+    // meanwhile is there for the next read. By default a sleep in the kernel.
+    virtual void pause(int ms);
 };
 
 }  // namespace shuntcalc

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <deque>
 #include <optional>
 #include <string>
@@ -24,7 +23,7 @@ constexpr int kNoLimit = -1;
 // The pause before the closing sequence's key wait: long enough that a key
 // still bouncing from the break is not taken as the answer, short enough to
 // go unnoticed.
-constexpr long kClosingPauseNs = 100'000'000;
+constexpr int kClosingPauseMs = 100;
 
 constexpr const char* kInputEndedMessage = "shuntcalc: keyboard input ended";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
@@ -275,10 +274,7 @@ void runClosingSequence() {
     if (currentFrame().cursorCol != 1) lineEnd();
     printText(kHitAnyKey);
     presentScreen();
-    // A sleep in the kernel, not a busy loop: the pause must not burn CPU.
-    timespec pause{0, kClosingPauseNs};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
+    kb.source->pause(kClosingPauseMs);
     discardQueuedKeys();
     takeKey();
     lineEnd();

@@ -1,9 +1,9 @@
 #include "console/prompt/number_format.h"
 
-#include <charconv>
 #include <cmath>
-#include <string_view>
+#include <string>
 
+#include "console/prompt/decimal_conversion.h"
 #include "console/screen/screen.h"
 
 namespace shuntcalc {
@@ -26,21 +26,11 @@ struct Decimal {
 // tie such as 1234568.5 rounds up, where a correctly rounding conversion
 // would round it to even.
 Decimal sevenDigits(float magnitude) {
-    // A float widens to double exactly, and to_chars rounds correctly, so
-    // this yields the true first sixteen digits: d.ddddddddddddddde±x.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(magnitude),
-                                      std::chars_format::scientific, kExactDigits - 1);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const auto ePos = text.find('e');
-
-    // The sixteen digits without the point; only the first eight matter.
-    std::string digits;
-    digits.reserve(kExactDigits);
-    digits += text[0];
-    digits.append(text.substr(2, ePos - 2));
-    int exponent = 0;  // power of ten of the first digit
-    std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    // A float widens to double exactly, and the conversion rounds correctly,
+    // so these are the true first sixteen digits; only the first eight matter.
+    SignificantDigits exact = significantDigits(static_cast<double>(magnitude), kExactDigits);
+    std::string& digits = exact.digits;
+    int& exponent = exact.exponent;  // power of ten of the first digit
 
     const bool roundUp = digits.at(kShownDigits) >= '5';
     digits.resize(kShownDigits);

@@ -1,10 +1,10 @@
 #include "console/prompt/number_reader.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <system_error>
+
+#include "console/prompt/decimal_conversion.h"
 
 namespace shuntcalc {
 
@@ -179,10 +179,7 @@ Converted convert(const Decimal& number) {
     std::string text = number.digits;
     text += 'e';
     text += std::to_string(power);
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    (void)end;
-    if (ec == std::errc::result_out_of_range) value = 0.0;  // below the double range
+    const double value = nearestDouble(text);
     return {false, number.negative ? -value : value};
 }
 

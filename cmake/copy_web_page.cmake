@@ -1,0 +1,22 @@
+# cmake -DSOURCE=<web/> -DDESTINATION=<build/web/> -P copy_web_page.cmake
+if(NOT IS_DIRECTORY "${SOURCE}")
+  message(STATUS "No ${SOURCE}: only the program is built")
+  return()
+endif()
+
+file(GLOB_RECURSE page_files RELATIVE "${SOURCE}" "${SOURCE}/*")
+foreach(file IN LISTS page_files)
+  if(file MATCHES "^node_modules/" OR file STREQUAL "package.json" OR file STREQUAL "package-lock.json")
+    continue()
+  endif()
+  get_filename_component(dir "${file}" DIRECTORY)
+  file(COPY "${SOURCE}/${file}" DESTINATION "${DESTINATION}/${dir}")
+endforeach()
+
+set(xterm "${SOURCE}/node_modules/@xterm/xterm")
+if(IS_DIRECTORY "${SOURCE}/node_modules")
+  if(NOT EXISTS "${xterm}/lib/xterm.js" OR NOT EXISTS "${xterm}/css/xterm.css")
+    message(FATAL_ERROR "${xterm} has no lib/xterm.js and css/xterm.css: run npm ci --prefix web")
+  endif()
+  file(COPY "${xterm}/lib/xterm.js" "${xterm}/css/xterm.css" DESTINATION "${DESTINATION}/vendor")
+endif()

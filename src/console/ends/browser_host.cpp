@@ -1,0 +1,44 @@
+#include "console/ends/browser_host.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// The page hands keys over as a string of char codes 0 to 255, one per byte.
+// It goes into memory the program frees; its length comes back beside it,
+// as a key report may in principle hold a 0 byte.
+EM_ASYNC_JS(char*, shuntcalc_host_read_keys, (int timeoutMs, int* length), {
+    const text = await globalThis.shuntcalcHost.readKeys(timeoutMs);
+    const bytes = _malloc(text.length + 1);
+    for (let i = 0; i < text.length; ++i) HEAPU8[bytes + i] = text.charCodeAt(i) & 255;
+    HEAP32[length >> 2] = text.length;
+    return bytes;
+});
+
+EM_JS(void, shuntcalc_host_write, (const char* bytes, int size), {
+    globalThis.shuntcalcHost.write(HEAPU8.subarray(bytes, bytes + size));
+});
+
+EM_JS(void, shuntcalc_host_bell, (), { globalThis.shuntcalcHost.bell(); });
+
+EM_JS(void, shuntcalc_host_exit, (int status), { globalThis.shuntcalcHost.exit(status); });
+
+namespace shuntcalc::host {
+
+void write(std::string_view bytes) {
+    if (!bytes.empty()) shuntcalc_host_write(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::string readKeys(int timeoutMs) {
+    int length = 0;
+    char* bytes = shuntcalc_host_read_keys(timeoutMs, &length);
+    std::string keys(bytes, static_cast<std::size_t>(length));
+    std::free(bytes);
+    return keys;
+}
+
+void bell() { shuntcalc_host_bell(); }
+
+void exit(int status) { shuntcalc_host_exit(status); }
+
+}  // namespace shuntcalc::host

@@ -1,0 +1,25 @@
+#pragma once
+// Keys typed in the browser page, which reports them as a kitty terminal
+// does with every keyboard flag pushed: a live keyboard whose Esc needs no
+// timeout and whose modifier keys alone are seen.
+
+#include <string>
+
+#include "console/keyboard/key_source.h"
+
+namespace shuntcalc {
+
+class BrowserKeySource : public KeySource {
+public:
+    ReadStatus read(std::string& bytes, int timeoutMs) override;
+    bool live() const override { return true; }
+    bool reportsAllKeys() const override { return true; }
+    // Waits on the page too, so that the page goes on running meanwhile;
+    // keys typed in the pause are kept for the next read.
+    void pause(int ms) override;
+
+private:
+    std::string pending_;  // keys that came during a pause
+};
+
+}  // namespace shuntcalc

@@ -1,0 +1,29 @@
+// The program in a browser page: the same program as on a terminal, wired to
+// the page's screen and keyboard. The page learns how it ended.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "console/ends/browser.h"
+#include "console/keyboard/program_end.h"
+#include "control/program.h"
+
+int main() {
+    using namespace shuntcalc;
+    int status = 0;
+    std::string message;
+    openBrowser();
+    try {
+        runProgram();
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+        message = end.message;
+    } catch (const std::exception& error) {
+        status = 70;
+        message = std::string("shuntcalc: internal error: ") + error.what();
+    }
+    // The page's console stands in for standard error.
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    closeBrowser(status);
+    return status;
+}
