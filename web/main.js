@@ -154,7 +154,7 @@ globalThis.shuntcalcHost = {
         }
         return new Promise((resolve) => {
             const timer = timeoutMs >= 0 ? setTimeout(() => { waiter = null; resolve(''); }, timeoutMs) : undefined;
-            waiter = { resolve, timer };
+            waiter = { resolve, timer, unlimited: timeoutMs < 0 };
         });
     },
     bell: beep,
@@ -268,6 +268,8 @@ globalThis.shuntcalcScreen = () => {
         cursor: { x: cursorX, y: cursorY, ...cursorState },
         running, exitStatus, bells,
         settled: pendingWrites === 0,
+        // The program waits for a key with no time limit (not in a pause).
+        waitingForKeys: waiter !== null && waiter.unlimited,
         startAgainShown: !againButton.hidden,
     };
 };

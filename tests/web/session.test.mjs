@@ -230,13 +230,21 @@ describe('shuntcalc in Chromium', { skip: !built && 'no web build' }, () => {
 
     test('Ctrl+C at a prompt is the break', async () => {
         const page = await open();
-        const steps = ['0.001', Enter, '12', CtrlC, wait({ text: 'Hit any key to return to system' }), 'x'];
+        // Keys typed in the short pause before the wait are dropped.
+        const steps = ['0.001', Enter, '12', CtrlC, wait({ text: 'Hit any key to return to system', waitingForKeys: true }), 'x'];
         await type(page, steps);
         const shown = await waitForScreen(page, { ended: true });
         assert.ok(shown.rows.some((row) => row.trimEnd().endsWith('= 12*Break*')), '*Break* is not behind the 12');
-        // The pipe has no "Hit any key": the terminal program on a terminal does.
+        // With keys from a pipe the terminal program asks for no key to end:
+        // its screen is the page's without that last line, which a keyboard
+        // brings (the end-to-end tests see it on a pseudo-terminal).
+        const hitAnyKey = 'Hit any key to return to system';
         const native = await nativeScreen(page, pipeKeys(steps));
-        assert.deepEqual(trimPage(shown.rows), trimPage(native.rows));
+        assert.deepEqual(trimPage(shown.rows), [...trimPage(native.rows), hitAnyKey]);
+        assert.deepEqual(trimPage(native.rows), pipeLastPage(pipeKeys(steps)).rows);
+        const row = shown.rows.findIndex((r) => r.startsWith(hitAnyKey));
+        native.rows[row] = shown.rows[row];
+        native.fg[row] = native.fg[row].map((c, x) => (x < hitAnyKey.length ? 14 : c));
         assert.deepEqual(colourDifferences(shown, native).slice(0, 10), []);
         await page.close();
     });

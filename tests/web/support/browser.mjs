@@ -35,7 +35,8 @@ export function screenOf(page) {
 // Waits, frame by frame, until the settled screen meets `condition`:
 // { text } shown somewhere, { gone } shown nowhere, { ended } the program
 // has ended (or not), { shape } the cursor shape the program set (DECSCUSR),
-// { cursorVisible }. On timeout the
+// { cursorVisible }, { waitingForKeys } the program waits for a key
+// without a time limit. On timeout the
 // error shows the screen as it was.
 export async function waitForScreen(page, condition, timeout = 15000) {
     try {
@@ -47,6 +48,7 @@ export async function waitForScreen(page, condition, timeout = 15000) {
             if (c.ended !== undefined && s.running === c.ended) return false;
             if (c.shape !== undefined && s.cursor.shape !== c.shape) return false;
             if (c.cursorVisible !== undefined && s.cursor.visible !== c.cursorVisible) return false;
+            if (c.waitingForKeys !== undefined && s.waitingForKeys !== c.waitingForKeys) return false;
             return true;
         }, condition, { timeout, polling: 'raf' });
     } catch (error) {
