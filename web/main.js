@@ -44,6 +44,7 @@ let exitStatus = null;
 let keys = '';
 let waiter = null;
 let audio = null;
+let audioAsked = false;
 
 await document.fonts.load('16px ShuntcalcMono');
 const terminal = new globalThis.Terminal({
@@ -62,6 +63,10 @@ const terminal = new globalThis.Terminal({
     minimumContrastRatio: 1,
 });
 terminal.open(screenElement);
+// With a keyboard the key events are all the page needs: a read-only input
+// field still receives them but has no caret to blink while the program
+// waits. A touch screen needs it editable to bring up its keyboard.
+if (!matchMedia('(pointer: coarse)').matches) terminal.textarea.readOnly = true;
 terminal.parser.registerCsiHandler({ intermediates: ' ', final: 'q' }, (params) => {
     cursorState.shape = params.length ? Number(params[0]) : 0;
     return false;  // xterm.js draws the shape itself
@@ -112,13 +117,23 @@ function deliver(bytes) {
     }
 }
 
+// Making an AudioContext takes a while; it waits until the key that allows
+// it has been drawn.
 function ensureAudio() {
-    try {
-        audio ??= new AudioContext();
+    if (audio) {
         if (audio.state === 'suspended') audio.resume();
-    } catch {
-        audio = null;  // no Web Audio: the beep flashes
+        return;
     }
+    if (audioAsked) return;
+    audioAsked = true;
+    requestAnimationFrame(() => setTimeout(() => {
+        try {
+            audio = new AudioContext();
+            if (audio.state === 'suspended') audio.resume();
+        } catch {
+            audio = null;  // no Web Audio: the beep flashes
+        }
+    }));
 }
 
 function beep() {
@@ -170,13 +185,13 @@ globalThis.shuntcalcHost = {
 function onKey(event) {
     if (!running || event.isComposing || event.keyCode === 229) return;  // an input method's keys come as text
     const type = event.type === 'keyup' ? 'release' : event.repeat ? 'repeat' : 'press';
-    if (type === 'press') ensureAudio();
     const bytes = kittyKeyBytes(event, type);
     if (shouldPreventDefault(bytes)) {
         event.preventDefault();
         event.stopPropagation();
     }
     deliver(bytes);
+    if (type === 'press') ensureAudio();
 }
 // xterm.js's own key handling stays out: the program decodes the keys itself.
 terminal.attachCustomKeyEventHandler(() => false);

@@ -171,9 +171,6 @@ describe('the page in Chromium with a stand-in program', () => {
         await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: 'ф', ...russianA });
         await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...russianA });
         expected += `${E}1092::97;;1092u${E}1092::97;1:3u`;
-        // Text that comes without key events (a phone's keyboard).
-        await page.keyboard.insertText('д');
-        expected += `${E}1076;;1076u${E}1076;1:3u`;
         await page.waitForFunction((n) => globalThis.stubKeys.length >= n, expected.length);
         assert.equal(JSON.stringify(await page.evaluate(() => globalThis.stubKeys)), JSON.stringify(expected));
         // Tab and the others stayed with the screen.
@@ -192,5 +189,26 @@ describe('the page in Chromium with a stand-in program', () => {
         await waitForScreen(page, { text: 'stub ready', ended: false });
         assert.equal(await page.evaluate(() => globalThis.stubKeys), '');
         assert.deepEqual(errors, []);
+    });
+
+    test('on a touch screen: text without key events, and Esc and Enter on the screen', async () => {
+        const context = await browser.newContext({ viewport: { width: 390, height: 800 }, isMobile: true, hasTouch: true });
+        const phone = await context.newPage();
+        await phone.goto(server.url);
+        await waitForScreen(phone, { text: 'stub ready' });
+        assert.ok(await phone.isVisible('#touch-keys button[data-key=Enter]'));
+        // A phone's keyboard types text into the input field; the keys come of it.
+        await phone.tap('#screen');
+        await phone.keyboard.insertText('д');
+        await phone.tap('#touch-keys button[data-key=Enter]');
+        const expected = `${E}1076;;1076u${E}1076;1:3u${E}13u${E}13;1:3u`;
+        await phone.waitForFunction((n) => globalThis.stubKeys.length >= n, expected.length);
+        assert.equal(JSON.stringify(await phone.evaluate(() => globalThis.stubKeys)), JSON.stringify(expected));
+        await phone.tap('#touch-keys button[data-key=Escape]');
+        await waitForScreen(phone, { ended: true });
+        // The whole screen fits the narrow window, undistorted.
+        const box = await phone.locator('#screen .xterm-screen').boundingBox();
+        assert.ok(box.x >= 0 && box.x + box.width <= 390, `the screen is ${box.width} wide at ${box.x}`);
+        await context.close();
     });
 });

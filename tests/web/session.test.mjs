@@ -27,6 +27,9 @@ const Delete = key('Delete', '\x1b[3~');
 const Insert = key('Insert', '\x1b[2~');
 const Up = key('ArrowUp', '\x1b[A');
 const CtrlC = key('Control+KeyC', '\x03');
+// A key of a Russian layout: playwright knows only the US one, so the event
+// goes to Chromium as the system would send it.
+const russian = (letter, code) => ({ russian: { key: letter, code }, pipe: letter });
 // Shift alone reaches no pipe; there any key closes the credits box.
 const ShiftAlone = key('Shift', 'x');
 // Waits of the page only: the edit dialog drops keys typed before its menu
@@ -45,8 +48,18 @@ async function type(page, steps) {
     for (const step of steps) {
         if (typeof step === 'string') await page.keyboard.type(step);
         else if (step.wait) await waitForScreen(page, step.wait);
+        else if (step.russian) await pressRussian(page, step.russian);
         else await page.keyboard.press(step.browser);
     }
+}
+
+async function pressRussian(page, { key: letter, code }) {
+    const cdp = await page.context().newCDPSession(page);
+    const vk = code.charCodeAt(3);  // KeyS: S
+    const event = { key: letter, code, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk };
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: letter, ...event });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+    await cdp.detach();
 }
 
 // The terminal program's screen after `keys`, seen through a terminal of the
@@ -168,7 +181,7 @@ describe('shuntcalc in Chromium', { skip: !built && 'no web build' }, () => {
         const page = await open();
         // ы1 is no number; then 0.01 is typed, spoilt and mended with every
         // editing key, the cursor showing overwrite and insert.
-        const first = ['ы1', Enter, wait({ text: 'Redo from start' }), '9', Esc, '0.01x', Left, Delete, Home];
+        const first = [russian('ы', 'KeyS'), '1', Enter, wait({ text: 'Redo from start' }), '9', Esc, '0.01x', Left, Delete, Home];
         await type(page, first);
         await waitForScreen(page, { shape: 4, cursorVisible: true });  // underline: overwrite
         const mend = [Insert, wait({ shape: 2 }), '0', End, wait({ shape: 4 }), '1', CtrlLeft, Right, Delete, Up,
