@@ -50,20 +50,15 @@ for target in build/fuzz/fuzz/*_fuzz; do
   fi
 done
 
-# The same program as a web page: built with Emscripten and typed at in
-# Debian's Chromium, against the terminal program built above. node and npm
-# come with the machine, not from Debian.
+# The same program as a web page: built with Emscripten (scripts/web.sh,
+# which also fetches the page's npm packages as locked) and typed at in
+# Debian's Chromium, against the terminal program built above.
 echo "=== web page in a browser ==="
-if command -v npm >/dev/null && command -v node >/dev/null; then
-  if npm ci --prefix web --no-audit --no-fund --loglevel=error && scripts/web.sh; then
-    SHUNTCALC_WEB_REQUIRED=1 SHUNTCALC_NATIVE="$PWD/build/default/bin/shuntcalc" \
-      node --test tests/web/*.test.mjs || status=1
-  else
-    echo "The web build failed" >&2
-    status=1
-  fi
+if scripts/web.sh; then
+  SHUNTCALC_WEB_REQUIRED=1 SHUNTCALC_NATIVE="$PWD/build/default/bin/shuntcalc" \
+    node --test tests/web/*.test.mjs || status=1
 else
-  echo "node and npm are needed for the web page's tests" >&2
+  echo "The web build failed" >&2
   status=1
 fi
 
