@@ -16,6 +16,10 @@ const KITTY = {
     KeypadPageDown: 57422, KeypadHome: 57423, KeypadEnd: 57424, KeypadInsert: 57425, KeypadDelete: 57426,
 };
 
+// The keys reported as CSI number u by their KeyboardEvent.key.
+const NAMED_KEYS = new Set(['Escape', 'Enter', 'Tab', 'Backspace', 'CapsLock', 'ScrollLock', 'NumLock',
+                            'PrintScreen', 'ContextMenu']);
+
 // Modifier keys alone, by KeyboardEvent.code.
 const MODIFIER_KEYS = {
     ShiftLeft: 57441, ControlLeft: 57442, AltLeft: 57443, MetaLeft: 57444, OSLeft: 57444,
@@ -186,9 +190,7 @@ export function kittyKeyBytes(event, type = 'press') {
     if (TILDE_KEYS[key]) return legacyTilde(TILDE_KEYS[key], bits + 1, type);
     const f = /^F(\d\d?)$/.exec(key);
     if (f && Number(f[1]) >= 13 && Number(f[1]) <= 35) return numbered(KITTY.F13 + Number(f[1]) - 13, bits + 1, type);
-    if (KITTY[key] !== undefined && ['Escape', 'Enter', 'Tab', 'Backspace', 'CapsLock', 'ScrollLock', 'NumLock',
-                                     'PrintScreen', 'ContextMenu'].includes(key))
-        return numbered(KITTY[key], bits + 1, type);
+    if (NAMED_KEYS.has(key)) return numbered(KITTY[key], bits + 1, type);
 
     const points = textOf(key);
     if (points) return characterKey(event, points, bits, type);
