@@ -129,6 +129,7 @@ describe('shuntcalc in Chromium', { skip: !built && 'no web build' }, () => {
         const page = await browser.newPage();
         page.on('pageerror', (error) => errors.push(error.message));
         page.on('requestfailed', (request) => errors.push(`${request.url()} failed`));
+        page.on('response', (response) => { if (response.status() >= 400) errors.push(`${response.url()}: ${response.status()}`); });
         page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
         await page.goto(server.url);
         await waitForScreen(page, { text: ', Ом =' });
