@@ -99,6 +99,18 @@ for preset in arm64 armhf; do
   ctest --preset "$preset" -j "$jobs" || status=1
 done
 
+# The same program as a web page: built with Emscripten (scripts/web.sh,
+# which also fetches the page's npm packages as locked) and typed at in
+# Debian's Chromium, against the terminal program built above.
+echo "=== web page in a browser ==="
+if scripts/web.sh; then
+  SHUNTCALC_WEB_REQUIRED=1 SHUNTCALC_NATIVE="$PWD/build/default/bin/shuntcalc" \
+    node --test tests/web/*.test.mjs || status=1
+else
+  echo "The web build failed" >&2
+  status=1
+fi
+
 if ((status)); then
   echo "SOME TESTS FAILED"
 else
