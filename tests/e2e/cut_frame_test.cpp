@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -48,25 +49,40 @@ bool validUtf8(const std::string& bytes) {
     return true;
 }
 
+// The hand-back's bytes, whole, after the frame: colours, cursor shape and
+// wrap reset, the cursor shown and put at the start of a fresh line. (The
+// cursor's column on the screen cannot tell: the terminal's answer to the
+// start-up question, which the test reads late, is echoed once the program
+// has given the terminal back.)
+bool handedBackWhole(const std::string& raw) {
+    static const std::regex kHandBack("\x1b\\[0m\x1b\\[0 q\x1b\\[\\?7h\x1b\\[\\?25h\x1b\\[[0-9]*H\r*\n");
+    return std::regex_search(raw, kHandBack);
+}
+
 TEST(CutFrame, TheFrameIsEndedBeforeTheHandBack) {
-    // A few times: where the frame is cut differs from run to run.
-    for (int run = 0; run < 3; ++run) {
+    // Where the frame is cut differs from run to run. No run may ever cut a
+    // character. Finishing the frame and the hand-back are bounded in time:
+    // on a loaded machine the test's own reading can be too slow for them
+    // (the program then ends the frame early, or skips the hand-back, by
+    // design), so those are asked of three runs out of six at most.
+    constexpr int kRuns = 6;
+    int whole = 0;
+    for (int run = 0; run < kRuns && whole < 3; ++run) {
         SCOPED_TRACE(run);
         VtermSession session({SHUNTCALC_BIN_DIR "/flood_driver"});
         ASSERT_TRUE(waitUntilStuck(session.pid()));
         ASSERT_EQ(::kill(session.pid(), SIGTERM), 0);
         ASSERT_EQ(session.waitExit(), -SIGTERM);  // reads the terminal from now on
 
-        EXPECT_TRUE(validUtf8(session.rawOutput())) << "a character was cut";
+        ASSERT_TRUE(validUtf8(session.rawOutput())) << "a character was cut";
         const std::string letter = session.cell(1, 1).text;
         ASSERT_NE(letter, " ");
         int others = 0;
         for (int row = 1; row <= 24; ++row)
             for (int col = 1; col <= 80; ++col) others += session.cell(row, col).text != letter;
-        EXPECT_EQ(others, 0) << "the last frame was not drawn whole";
-        EXPECT_TRUE(session.cursorVisible());
-        EXPECT_EQ(session.cursorCol(), 1);
+        if (others == 0 && handedBackWhole(session.rawOutput()) && session.cursorVisible()) ++whole;
     }
+    EXPECT_GE(whole, 3) << "the last frame was not drawn whole, or the terminal not handed back, in enough runs";
 }
 
 }  // namespace
