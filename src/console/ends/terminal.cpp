@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -100,20 +99,6 @@ volatile sig_atomic_t gWakeWriteFd = -1;
 
 static_assert(std::atomic<TtyDisplay*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "signal handlers read these");
-
-void writeAllRaw(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;
-        }
-    }
-}
 
 std::size_t appendRaw(char* buf, std::size_t at, std::size_t cap, const char* text) {
     while (*text != '\0' && at < cap) buf[at++] = *text++;
@@ -208,16 +193,21 @@ void onStop(int sig) {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);  // stops here until SIGCONT
     sigprocmask(SIG_BLOCK, &set, nullptr);
-    if (TtyDisplay* tty = gScreenTty.load()) tty->resumeWriteSignalSafe();
     sigaction(sig, &mine, nullptr);
     if (wasActive) {
-        if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gRawModes);
-        if (gKittyActive) writeAllRaw(kOutFd, kKittyPush, std::strlen(kKittyPush));
-        if (gAltEscActive) writeAllRaw(kOutFd, kAltEscOn, std::strlen(kAltEscOn));
+        if (gRawActive) ::tcsetattr(kInFd, TCSANOW, &gRawModes);
+        if (TtyDisplay* tty = gScreenTty.load()) {
+            char buf[32];
+            std::size_t n = 0;
+            if (gKittyActive) n = appendRaw(buf, n, sizeof buf, kKittyPush);
+            if (gAltEscActive) n = appendRaw(buf, n, sizeof buf, kAltEscOn);
+            tty->endWriteSignalSafe(buf, n, kSignalWriteMs);
+        }
         gRestored.store(false);
         markWindowResized();
         wakeKeySource();
     }
+    if (TtyDisplay* tty = gScreenTty.load()) tty->resumeWriteSignalSafe();
     errno = savedErrno;
 }
 
@@ -279,7 +269,7 @@ void enterRawMode() {
 // by the user (a flags reply among it is a key's bytes, not the terminal
 // speaking). Anything else read meanwhile is kept in `typeAhead` too.
 bool askForKittyProtocol(std::string& typeAhead) {
-    writeAllRaw(kOutFd, kKittyQuery, std::strlen(kKittyQuery));
+    session.tty->write(kKittyQuery);
     bool kitty = false;
     bool answered = false;
     std::string input;
@@ -374,19 +364,26 @@ void openTerminal() {
         session.exitHookInstalled = true;
     }
     session.oldTerminate = std::set_terminate(&onTerminate);
+    // From here on closeTerminal undoes what has been done, should a write
+    // to the terminal fail before the opening is through.
+    session.open = true;
     if (inTty) enterRawMode();
 
     if (inTty) {
         std::string typeAhead;
         bool kitty = false;
         if (outTty) {
+            // Through the presenter's writes, which wait for a terminal that
+            // takes nothing for a while, and end what a signal cuts short
+            // before the hand-back. Each flag is set first: a signal from
+            // here on hands it back.
             kitty = askForKittyProtocol(typeAhead);
             if (kitty) {
-                writeAllRaw(kOutFd, kKittyPush, std::strlen(kKittyPush));
                 gKittyActive = 1;
+                session.tty->write(kKittyPush);
             }
-            gAltEscActive = 1;  // first: a signal from here on hands it back
-            writeAllRaw(kOutFd, kAltEscOn, std::strlen(kAltEscOn));
+            gAltEscActive = 1;
+            session.tty->write(kAltEscOn);
         }
         auto keys = std::make_unique<TtyKeySource>(kInFd, charset, kitty, std::move(typeAhead));
         if (outTty && ::pipe(session.wakePipe) == 0) {
@@ -405,7 +402,6 @@ void openTerminal() {
 
     attachDisplay(session.tty ? static_cast<Display*>(session.tty.get()) : session.page.get());
     attachKeySource(session.keys.get());
-    session.open = true;
 }
 
 void closeTerminal() {
