@@ -152,10 +152,22 @@ void onFatalSignal(int sig) {
     errno = savedErrno;
 }
 
+bool isIgnored(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
 void onCrashSignal(int sig, siginfo_t* info, void*) {
-    restoreTerminalSignalSafe();
+    const struct sigaction* old = nullptr;
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
-        if (kCrashSignals[i] == sig) sigaction(sig, &session.oldCrash[i], nullptr);
+        if (kCrashSignals[i] == sig) old = &session.oldCrash[i];
+    // Sent by another process while it was ignored from the start: it is
+    // ignored still. A fault of the program's own cannot be ignored (the
+    // kernel ends the program all the same), so the terminal goes back for
+    // that, and for abort().
+    const bool sentFromOutside = info != nullptr && info->si_code <= 0 && info->si_pid != ::getpid();
+    if (old != nullptr && isIgnored(*old) && sentFromOutside) return;
+    restoreTerminalSignalSafe();
+    if (old != nullptr) sigaction(sig, old, nullptr);
     // A fault of the program's own comes back at the same instruction once
     // the handler returns, now to the old disposition. A signal that was
     // sent (kill, raise, abort) must be sent again; it is blocked here, so it
@@ -234,6 +246,15 @@ void installHandler(int sig, void (*handler)(int), int flags, struct sigaction* 
     action.sa_flags = flags;
     action.sa_mask = handBackSignals();
     sigaction(sig, &action, old);
+}
+
+// A signal the program was started with ignored stays ignored, as the one
+// who started it asked: nohup's SIGHUP, the SIGINT and SIGQUIT of a
+// background job in a shell without job control, a SIGTSTP that is not to
+// stop it. `old` keeps the disposition either way, for closeTerminal.
+void installUnlessIgnored(int sig, void (*handler)(int), struct sigaction* old) {
+    sigaction(sig, nullptr, old);
+    if (!isIgnored(*old)) installHandler(sig, handler, 0, old);
 }
 
 void installCrashHandlers() {
@@ -343,7 +364,9 @@ void openTerminal() {
     if (outTty) {
         // Before the presenter measures the window: a resize from here on,
         // while the terminal is still being asked about its keyboard, sets
-        // the flag that makes the first present measure again.
+        // the flag that makes the first present measure again. (Ignoring
+        // SIGWINCH is what its default does anyway: taking it even when it
+        // was ignored at start changes nothing but the redraw.)
         installHandler(SIGWINCH, &onWindowChange, SA_RESTART, &session.oldWinch);
         session.tty = std::make_unique<TtyDisplay>(kOutFd, charset, caps);
         session.tty->holdWhileWriting(handBackSignals());
@@ -356,8 +379,8 @@ void openTerminal() {
     // Handlers go in before anything else is sent, so that from here on every
     // way out gives the terminal back.
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-        installHandler(kFatalSignals[i], &onFatalSignal, 0, &session.oldFatal[i]);
-    installHandler(SIGTSTP, &onStop, 0, &session.oldStop);
+        installUnlessIgnored(kFatalSignals[i], &onFatalSignal, &session.oldFatal[i]);
+    installUnlessIgnored(SIGTSTP, &onStop, &session.oldStop);
     installCrashHandlers();
     if (!session.exitHookInstalled) {
         std::atexit(&restoreAtExit);
