@@ -52,6 +52,8 @@ constexpr int kSignalWriteMs = 200;
 // escape code (modifier keys pressed alone are reported), 16 the key's text.
 constexpr const char* kKittyPush = "\x1b[>31u";
 constexpr const char* kKittyPop = "\x1b[<u";
+// The same flags set on the entry on top of the stack, without pushing.
+constexpr const char* kKittySet = "\x1b[=31;1u";
 // The kitty flags query, then device attributes, which every terminal answers.
 constexpr const char* kKittyQuery = "\x1b[?u\x1b[c";
 // xterm sends Alt as the 8th bit by default (Alt+0 types "°"); this asks it
@@ -80,6 +82,7 @@ struct Session {
     struct sigaction oldCrash[std::size(kCrashSignals)] = {};
     struct sigaction oldWinch = {};
     struct sigaction oldStop = {};
+    struct sigaction oldContinue = {};
     std::terminate_handler oldTerminate = nullptr;
     bool exitHookInstalled = false;
     std::string outputFailure;
@@ -96,6 +99,9 @@ volatile sig_atomic_t gAltEscActive = 0;  // Esc-prefixed Alt was asked for
 std::atomic<TtyDisplay*> gScreenTty{nullptr};  // fd 1 is a terminal we drew on
 std::atomic<bool> gRestored{true};        // nothing left to give back
 volatile sig_atomic_t gWakeWriteFd = -1;
+// Set while stopped after a SIGTSTP gave the terminal back: the SIGCONT
+// that ends the stop takes it again.
+volatile sig_atomic_t gHandedBackForStop = 0;
 
 static_assert(std::atomic<TtyDisplay*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "signal handlers read these");
@@ -190,8 +196,29 @@ void onWindowChange(int) {
     errno = savedErrno;
 }
 
+// Takes the terminal again after a stop (async-signal-safe): raw mode, the
+// keyboard flags, Alt as Esc, and a full redraw at the next present, since
+// the shell has had the terminal meanwhile. Flags the stop popped are
+// pushed again; after a stop that nothing saw (SIGSTOP) they are set on the
+// stack entry that is still the program's, which a push would leave behind
+// at the end.
+void takeTerminalAgain(bool handedBack) {
+    if (gRawActive) ::tcsetattr(kInFd, TCSANOW, &gRawModes);
+    if (TtyDisplay* tty = gScreenTty.load()) {
+        char buf[32];
+        std::size_t n = 0;
+        if (gKittyActive) n = appendRaw(buf, n, sizeof buf, handedBack ? kKittyPush : kKittySet);
+        if (gAltEscActive) n = appendRaw(buf, n, sizeof buf, kAltEscOn);
+        tty->endWriteSignalSafe(buf, n, kSignalWriteMs);
+        tty->resumeWriteSignalSafe();  // a write the stop came in goes on without blocking
+    }
+    gRestored.store(false);
+    markWindowResized();
+    wakeKeySource();
+}
+
 // A stop sent from outside (raw mode keeps Ctrl+Z from doing it): give the
-// shell a usable terminal while stopped, take it back and redraw on resume.
+// shell a usable terminal while stopped.
 void onStop(int sig) {
     int savedErrno = errno;
     bool wasActive = !gRestored.load();
@@ -207,19 +234,29 @@ void onStop(int sig) {
     sigprocmask(SIG_BLOCK, &set, nullptr);
     sigaction(sig, &mine, nullptr);
     if (wasActive) {
-        if (gRawActive) ::tcsetattr(kInFd, TCSANOW, &gRawModes);
-        if (TtyDisplay* tty = gScreenTty.load()) {
-            char buf[32];
-            std::size_t n = 0;
-            if (gKittyActive) n = appendRaw(buf, n, sizeof buf, kKittyPush);
-            if (gAltEscActive) n = appendRaw(buf, n, sizeof buf, kAltEscOn);
-            tty->endWriteSignalSafe(buf, n, kSignalWriteMs);
-        }
-        gRestored.store(false);
-        markWindowResized();
-        wakeKeySource();
+        // The SIGCONT that ended the stop is held until this handler
+        // returns; its handler takes the terminal again. With none pending
+        // there was no stop (an orphaned process group does not stop on
+        // SIGTSTP): take it again now.
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGCONT) == 1) gHandedBackForStop = 1;
+        else takeTerminalAgain(true);
     }
-    if (TtyDisplay* tty = gScreenTty.load()) tty->resumeWriteSignalSafe();
+    errno = savedErrno;
+}
+
+// Every continue, also after a SIGSTOP, which cannot be caught: while the
+// program stood still the terminal stayed as it had it, but the shell may
+// have changed its modes and drawn over the screen.
+void onContinue(int) {
+    int savedErrno = errno;
+    if (gHandedBackForStop) {
+        gHandedBackForStop = 0;
+        takeTerminalAgain(true);
+    } else if (!gRestored.load()) {
+        takeTerminalAgain(false);
+    }
     errno = savedErrno;
 }
 
@@ -231,12 +268,14 @@ void onTerminate() {
     std::abort();
 }
 
-// The signals whose handlers give the terminal back (a crash aside).
+// The signals whose handlers give the terminal back or take it again (a
+// crash aside).
 sigset_t handBackSignals() {
     sigset_t set;
     sigemptyset(&set);
     for (int fatal : kFatalSignals) sigaddset(&set, fatal);
     sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);  // it takes the terminal again: no less careful with a write under way
     return set;
 }
 
@@ -264,6 +303,7 @@ void installCrashHandlers() {
     sigemptyset(&action.sa_mask);
     for (int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
     sigaddset(&action.sa_mask, SIGTSTP);
+    sigaddset(&action.sa_mask, SIGCONT);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &action, &session.oldCrash[i]);
 }
 
@@ -381,6 +421,9 @@ void openTerminal() {
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
         installUnlessIgnored(kFatalSignals[i], &onFatalSignal, &session.oldFatal[i]);
     installUnlessIgnored(SIGTSTP, &onStop, &session.oldStop);
+    // Ignoring SIGCONT cannot keep a stopped program from going on: the
+    // handler is wanted whatever the disposition was.
+    installHandler(SIGCONT, &onContinue, 0, &session.oldContinue);
     installCrashHandlers();
     if (!session.exitHookInstalled) {
         std::atexit(&restoreAtExit);
@@ -437,6 +480,7 @@ void closeTerminal() {
     sigset_t block, previous;
     sigemptyset(&block);
     sigaddset(&block, SIGTSTP);
+    sigaddset(&block, SIGCONT);
     sigaddset(&block, SIGWINCH);
     sigprocmask(SIG_BLOCK, &block, &previous);
 
@@ -470,6 +514,7 @@ void closeTerminal() {
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &session.oldFatal[i], nullptr);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &session.oldCrash[i], nullptr);
     sigaction(SIGTSTP, &session.oldStop, nullptr);
+    sigaction(SIGCONT, &session.oldContinue, nullptr);
     if (session.tty) sigaction(SIGWINCH, &session.oldWinch, nullptr);
     std::set_terminate(session.oldTerminate);
 
