@@ -33,7 +33,11 @@ TEST(IgnoredSignals, StayIgnored) {
         {"SIGQUIT of a background job", SIGQUIT},
         {"SIGPIPE", SIGPIPE},
         {"SIGTSTP", SIGTSTP},
+#if !defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer takes SIGSEGV for its own reports before main,
+        // over the ignoring.
         {"SIGSEGV sent from outside", SIGSEGV},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
