@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace shuntcalc {
 namespace {
@@ -62,6 +64,32 @@ TEST(WriteBefore, GivesUpAtTheDeadlineWhenNothingIsRead) {
     EXPECT_EQ(writeBefore(fds[1], "abc", 3, deadlineIn(100)), 3u) << "a reader again: it all goes";
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+TEST(WriteAll, WaitsForALateReaderAndReportsAFailedWrite) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    const int capacity = ::fcntl(fds[1], F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    std::string bytes;
+    for (int i = 0; bytes.size() < 3 * static_cast<std::size_t>(capacity); ++i) bytes += std::to_string(i) + ' ';
+
+    std::string got;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // long after the pipe is full
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buf, sizeof buf)) > 0) got.append(buf, static_cast<std::size_t>(n));
+    });
+    EXPECT_EQ(writeAll(fds[1], bytes.data(), bytes.size()), 0);
+    ::close(fds[1]);
+    reader.join();
+    EXPECT_EQ(got.size(), bytes.size());
+    EXPECT_TRUE(got == bytes) << "the bytes arrive in order, none lost";
+
+    EXPECT_EQ(writeAll(fds[1], "abc", 3), EBADF) << "a closed descriptor";
+    ::close(fds[0]);
 }
 
 }  // namespace

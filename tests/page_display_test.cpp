@@ -3,9 +3,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "console/screen/cp866.h"
 
@@ -104,6 +107,28 @@ TEST_F(PageOutput, PagesAreWrittenInTheLocaleCharset) {
     put(frame, 1, 1, "Ом ☺─");
     pages.finish(frame);
     EXPECT_EQ(output(), "\xEF\xCD ?\x80\n");
+}
+
+TEST_F(PageOutput, AFullNonBlockingPipeIsWaitedFor) {
+    // Whoever started the program left the pipe non-blocking, and its reader
+    // is slow: the page waits for room instead of being cut off.
+    ::fcntl(fds_[1], F_SETFL, O_NONBLOCK);
+    const std::string filler(static_cast<std::size_t>(::fcntl(fds_[1], F_GETPIPE_SZ)), 'x');
+    ASSERT_EQ(::write(fds_[1], filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+    PageDisplay pages(fds_[1]);
+    Frame frame = blueFrame();
+    put(frame, 1, 1, "Медь");
+    std::string got;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pollfd p{fds_[0], POLLIN, 0};
+        while (got.size() < filler.size() + 9 && ::poll(&p, 1, 2000) > 0) got += output();
+    });
+    EXPECT_NO_THROW(pages.finish(frame));
+    reader.join();
+    EXPECT_EQ(pages.failure(), "");
+    EXPECT_EQ(got.size(), filler.size() + 9);
+    EXPECT_EQ(got.substr(filler.size()), "Медь\n") << "the page after what filled the pipe";
 }
 
 TEST_F(PageOutput, APageDisplayIsNoTerminalAndHasNoBell) {

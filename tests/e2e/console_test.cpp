@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/ends/charset.h"
 #include "console/screen/cp866.h"
@@ -180,6 +181,73 @@ TEST(Console, AStoppedJobGivesTheTerminalBackAndRedrawsWhenItGoesOn) {
     session.send("x");
     EXPECT_EQ(session.waitExit(), 0);
     EXPECT_EQ(session.row(4), "клавиша 120");
+    expectTerminalGivenBack(session, 5);
+}
+
+TEST(Console, AfterAStopFromOutsideTheTerminalIsTakenAgainAndTheScreenRedrawn) {
+    struct Case {
+        const char* what;
+        int sig;
+        bool cookedWhileStopped;
+    };
+    const Case cases[] = {
+        {"SIGTSTP: the terminal is given back before the stop", SIGTSTP, true},
+        // SIGSTOP cannot be caught: the terminal stays as the program had it
+        // until SIGCONT.
+        {"SIGSTOP: the terminal is taken again on SIGCONT", SIGSTOP, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VtermSession session({kDriver, "job"});
+        ASSERT_TRUE(session.waitForText("протокол kitty"));
+        session.settle();
+        const std::vector<std::string> screen = session.rows();
+        const pid_t job = ::tcgetpgrp(session.masterFd());
+        ASSERT_GT(job, 0);
+        ASSERT_EQ(::kill(-job, c.sig), 0);
+        ASSERT_TRUE(session.waitForText("[stopped]"));
+        EXPECT_EQ(cookedMode(session), c.cookedWhileStopped);
+
+        // Meanwhile the shell has the terminal: its own modes, its own
+        // output over the whole screen.
+        termios shellModes = modesOf(session);
+        shellModes.c_lflag |= ECHO | ICANON | ISIG | IEXTEN;
+        shellModes.c_iflag |= ICRNL;
+        ASSERT_EQ(::tcsetattr(session.masterFd(), TCSANOW, &shellModes), 0);
+        session.wipeScreen();
+        const std::size_t before = session.rawOutput().size();
+        session.send("\r");  // the shell lets the job go on
+
+        ASSERT_TRUE(session.waitForText("протокол kitty"));
+        for (int i = 0; i < 100 && !rawMode(session); ++i) session.settle(10);
+        EXPECT_TRUE(rawMode(session));
+        session.settle();
+        EXPECT_EQ(session.rows(), screen) << "the whole screen is drawn again";
+        EXPECT_NE(session.rawOutput().find("\x1b[?1036h", before), std::string::npos) << "Alt as Esc asked for again";
+        EXPECT_FALSE(session.cursorVisible());
+
+        session.send("x");
+        EXPECT_EQ(session.waitExit(), 0);
+        EXPECT_EQ(session.row(4), "клавиша 120");
+        expectTerminalGivenBack(session, 5);
+    }
+}
+
+TEST(Console, ASuspendThatCannotStopTheProgramLeavesTheTerminalTaken) {
+    // Started on its own terminal, the driver's process group has no shell
+    // to stop it for: the kernel drops the stop, and no SIGCONT follows.
+    VtermSession session({kDriver});
+    ASSERT_TRUE(session.waitForText("протокол kitty"));
+    session.settle();
+    const std::vector<std::string> screen = session.rows();
+    const std::size_t before = session.rawOutput().size();
+    ASSERT_EQ(::kill(session.pid(), SIGTSTP), 0);
+    EXPECT_EQ(session.waitExit(300), std::nullopt);
+    EXPECT_TRUE(rawMode(session));
+    EXPECT_NE(session.rawOutput().find("\x1b[?1036h", before), std::string::npos) << "Alt as Esc asked for again";
+    EXPECT_EQ(session.rows(), screen);
+    session.send("x");
+    EXPECT_EQ(session.waitExit(), 0);
     expectTerminalGivenBack(session, 5);
 }
 

@@ -251,6 +251,13 @@ void VtermSession::settle(int quietMs) {
     }
 }
 
+void VtermSession::wipeScreen() {
+    impl_->drain();
+    constexpr std::string_view wipe = "\x1b[0m\x1b[H\x1b[2J";
+    vterm_input_write(impl_->vt, wipe.data(), wipe.size());
+    vterm_screen_flush_damage(impl_->screen);
+}
+
 std::string VtermSession::row(int row) const {
     int rows = 0, cols = 0;
     vterm_get_size(impl_->vt, &rows, &cols);

@@ -39,6 +39,9 @@ public:
     bool waitForText(std::string_view utf8, int timeoutMs = 5000);
     // Pumps until no output has come for quietMs.
     void settle(int quietMs = 100);
+    // Blanks the emulator's screen, as another program using the terminal
+    // meanwhile would; the program is not told.
+    void wipeScreen();
 
     std::string row(int row) const;  // 1-based, UTF-8, trailing blanks trimmed
     std::vector<std::string> rows() const;

@@ -48,8 +48,12 @@ Deadline deadlineIn(int ms) noexcept {
     return deadline;
 }
 
-std::size_t writeBefore(int fd, const char* data, std::size_t size, const Deadline& deadline) noexcept {
+namespace {
+
+// The loop both writes share; without a deadline it waits for room for ever.
+std::size_t writeWaiting(int fd, const char* data, std::size_t size, const Deadline* deadline, int& error) noexcept {
     std::size_t done = 0;
+    error = 0;
     while (done < size) {
         ssize_t n = ::write(fd, data + done, size - done);
         if (n > 0) {
@@ -58,16 +62,35 @@ std::size_t writeBefore(int fd, const char* data, std::size_t size, const Deadli
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            long left = msUntil(deadline);
-            if (left <= 0) break;
+            int wait = -1;
+            if (deadline != nullptr) {
+                long left = msUntil(*deadline);
+                if (left <= 0) break;
+                wait = static_cast<int>(left);
+            }
             pollfd p{fd, POLLOUT, 0};
-            int ready = ::poll(&p, 1, static_cast<int>(left));
-            if (ready == 0 || (ready < 0 && errno != EINTR)) break;
+            int ready = ::poll(&p, 1, wait);
+            if (ready < 0 && errno != EINTR) error = errno;
+            if (ready == 0 || error != 0) break;
             continue;
         }
+        error = n < 0 ? errno : EIO;
         break;  // the output has gone
     }
     return done;
+}
+
+}  // namespace
+
+int writeAll(int fd, const char* data, std::size_t size) noexcept {
+    int error = 0;
+    writeWaiting(fd, data, size, nullptr, error);
+    return error;
+}
+
+std::size_t writeBefore(int fd, const char* data, std::size_t size, const Deadline& deadline) noexcept {
+    int error = 0;
+    return writeWaiting(fd, data, size, &deadline, error);
 }
 
 std::size_t cleanStop(std::string_view bytes, std::size_t at, bool utf8) noexcept {

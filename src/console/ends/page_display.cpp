@@ -1,8 +1,6 @@
 #include "console/ends/page_display.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "console/ends/bounded_write.h"
 
 namespace shuntcalc {
 
@@ -49,13 +47,9 @@ void PageDisplay::writePage(const Frame& frame) {
     std::string out = wrotePage_ ? "\f\n" + page : page;
     wrotePage_ = true;
 
-    std::size_t done = 0;
-    while (done < out.size()) {
-        ssize_t n = ::write(fd_, out.data() + done, out.size() - done);
-        if (n > 0) done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR) continue;
-        else return failure_.take(n < 0 ? errno : EIO);  // EIO: a write that took nothing
-    }
+    // A pipe left non-blocking by whoever started the program is full only
+    // until its reader catches up.
+    if (int error = writeAll(fd_, out.data(), out.size()); error != 0) failure_.take(error);
 }
 
 }  // namespace shuntcalc

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -53,6 +52,8 @@ constexpr int kSignalWriteMs = 200;
 // escape code (modifier keys pressed alone are reported), 16 the key's text.
 constexpr const char* kKittyPush = "\x1b[>31u";
 constexpr const char* kKittyPop = "\x1b[<u";
+// The same flags set on the entry on top of the stack, without pushing.
+constexpr const char* kKittySet = "\x1b[=31;1u";
 // The kitty flags query, then device attributes, which every terminal answers.
 constexpr const char* kKittyQuery = "\x1b[?u\x1b[c";
 // xterm sends Alt as the 8th bit by default (Alt+0 types "°"); this asks it
@@ -81,6 +82,7 @@ struct Session {
     struct sigaction oldCrash[std::size(kCrashSignals)] = {};
     struct sigaction oldWinch = {};
     struct sigaction oldStop = {};
+    struct sigaction oldContinue = {};
     std::terminate_handler oldTerminate = nullptr;
     bool exitHookInstalled = false;
     std::string outputFailure;
@@ -97,23 +99,12 @@ volatile sig_atomic_t gAltEscActive = 0;  // Esc-prefixed Alt was asked for
 std::atomic<TtyDisplay*> gScreenTty{nullptr};  // fd 1 is a terminal we drew on
 std::atomic<bool> gRestored{true};        // nothing left to give back
 volatile sig_atomic_t gWakeWriteFd = -1;
+// Set while stopped after a SIGTSTP gave the terminal back: the SIGCONT
+// that ends the stop takes it again.
+volatile sig_atomic_t gHandedBackForStop = 0;
 
 static_assert(std::atomic<TtyDisplay*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "signal handlers read these");
-
-void writeAllRaw(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;
-        }
-    }
-}
 
 std::size_t appendRaw(char* buf, std::size_t at, std::size_t cap, const char* text) {
     while (*text != '\0' && at < cap) buf[at++] = *text++;
@@ -167,10 +158,22 @@ void onFatalSignal(int sig) {
     errno = savedErrno;
 }
 
+bool isIgnored(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
 void onCrashSignal(int sig, siginfo_t* info, void*) {
-    restoreTerminalSignalSafe();
+    const struct sigaction* old = nullptr;
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
-        if (kCrashSignals[i] == sig) sigaction(sig, &session.oldCrash[i], nullptr);
+        if (kCrashSignals[i] == sig) old = &session.oldCrash[i];
+    // Sent by another process while it was ignored from the start: it is
+    // ignored still. A fault of the program's own cannot be ignored (the
+    // kernel ends the program all the same), so the terminal goes back for
+    // that, and for abort().
+    const bool sentFromOutside = info != nullptr && info->si_code <= 0 && info->si_pid != ::getpid();
+    if (old != nullptr && isIgnored(*old) && sentFromOutside) return;
+    restoreTerminalSignalSafe();
+    if (old != nullptr) sigaction(sig, old, nullptr);
     // A fault of the program's own comes back at the same instruction once
     // the handler returns, now to the old disposition. A signal that was
     // sent (kill, raise, abort) must be sent again; it is blocked here, so it
@@ -193,8 +196,29 @@ void onWindowChange(int) {
     errno = savedErrno;
 }
 
+// Takes the terminal again after a stop (async-signal-safe): raw mode, the
+// keyboard flags, Alt as Esc, and a full redraw at the next present, since
+// the shell has had the terminal meanwhile. Flags the stop popped are
+// pushed again; after a stop that nothing saw (SIGSTOP) they are set on the
+// stack entry that is still the program's, which a push would leave behind
+// at the end.
+void takeTerminalAgain(bool handedBack) {
+    if (gRawActive) ::tcsetattr(kInFd, TCSANOW, &gRawModes);
+    if (TtyDisplay* tty = gScreenTty.load()) {
+        char buf[32];
+        std::size_t n = 0;
+        if (gKittyActive) n = appendRaw(buf, n, sizeof buf, handedBack ? kKittyPush : kKittySet);
+        if (gAltEscActive) n = appendRaw(buf, n, sizeof buf, kAltEscOn);
+        tty->endWriteSignalSafe(buf, n, kSignalWriteMs);
+        tty->resumeWriteSignalSafe();  // a write the stop came in goes on without blocking
+    }
+    gRestored.store(false);
+    markWindowResized();
+    wakeKeySource();
+}
+
 // A stop sent from outside (raw mode keeps Ctrl+Z from doing it): give the
-// shell a usable terminal while stopped, take it back and redraw on resume.
+// shell a usable terminal while stopped.
 void onStop(int sig) {
     int savedErrno = errno;
     bool wasActive = !gRestored.load();
@@ -208,15 +232,30 @@ void onStop(int sig) {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);  // stops here until SIGCONT
     sigprocmask(SIG_BLOCK, &set, nullptr);
-    if (TtyDisplay* tty = gScreenTty.load()) tty->resumeWriteSignalSafe();
     sigaction(sig, &mine, nullptr);
     if (wasActive) {
-        if (gRawActive) ::tcsetattr(kInFd, TCSADRAIN, &gRawModes);
-        if (gKittyActive) writeAllRaw(kOutFd, kKittyPush, std::strlen(kKittyPush));
-        if (gAltEscActive) writeAllRaw(kOutFd, kAltEscOn, std::strlen(kAltEscOn));
-        gRestored.store(false);
-        markWindowResized();
-        wakeKeySource();
+        // The SIGCONT that ended the stop is held until this handler
+        // returns; its handler takes the terminal again. With none pending
+        // there was no stop (an orphaned process group does not stop on
+        // SIGTSTP): take it again now.
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGCONT) == 1) gHandedBackForStop = 1;
+        else takeTerminalAgain(true);
+    }
+    errno = savedErrno;
+}
+
+// Every continue, also after a SIGSTOP, which cannot be caught: while the
+// program stood still the terminal stayed as it had it, but the shell may
+// have changed its modes and drawn over the screen.
+void onContinue(int) {
+    int savedErrno = errno;
+    if (gHandedBackForStop) {
+        gHandedBackForStop = 0;
+        takeTerminalAgain(true);
+    } else if (!gRestored.load()) {
+        takeTerminalAgain(false);
     }
     errno = savedErrno;
 }
@@ -229,12 +268,14 @@ void onTerminate() {
     std::abort();
 }
 
-// The signals whose handlers give the terminal back (a crash aside).
+// The signals whose handlers give the terminal back or take it again (a
+// crash aside).
 sigset_t handBackSignals() {
     sigset_t set;
     sigemptyset(&set);
     for (int fatal : kFatalSignals) sigaddset(&set, fatal);
     sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);  // it takes the terminal again: no less careful with a write under way
     return set;
 }
 
@@ -246,6 +287,15 @@ void installHandler(int sig, void (*handler)(int), int flags, struct sigaction* 
     sigaction(sig, &action, old);
 }
 
+// A signal the program was started with ignored stays ignored, as the one
+// who started it asked: nohup's SIGHUP, the SIGINT and SIGQUIT of a
+// background job in a shell without job control, a SIGTSTP that is not to
+// stop it. `old` keeps the disposition either way, for closeTerminal.
+void installUnlessIgnored(int sig, void (*handler)(int), struct sigaction* old) {
+    sigaction(sig, nullptr, old);
+    if (!isIgnored(*old)) installHandler(sig, handler, 0, old);
+}
+
 void installCrashHandlers() {
     struct sigaction action{};
     action.sa_sigaction = &onCrashSignal;
@@ -253,6 +303,7 @@ void installCrashHandlers() {
     sigemptyset(&action.sa_mask);
     for (int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
     sigaddset(&action.sa_mask, SIGTSTP);
+    sigaddset(&action.sa_mask, SIGCONT);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &action, &session.oldCrash[i]);
 }
 
@@ -279,7 +330,7 @@ void enterRawMode() {
 // by the user (a flags reply among it is a key's bytes, not the terminal
 // speaking). Anything else read meanwhile is kept in `typeAhead` too.
 bool askForKittyProtocol(std::string& typeAhead) {
-    writeAllRaw(kOutFd, kKittyQuery, std::strlen(kKittyQuery));
+    session.tty->write(kKittyQuery);
     bool kitty = false;
     bool answered = false;
     std::string input;
@@ -353,7 +404,9 @@ void openTerminal() {
     if (outTty) {
         // Before the presenter measures the window: a resize from here on,
         // while the terminal is still being asked about its keyboard, sets
-        // the flag that makes the first present measure again.
+        // the flag that makes the first present measure again. (Ignoring
+        // SIGWINCH is what its default does anyway: taking it even when it
+        // was ignored at start changes nothing but the redraw.)
         installHandler(SIGWINCH, &onWindowChange, SA_RESTART, &session.oldWinch);
         session.tty = std::make_unique<TtyDisplay>(kOutFd, charset, caps);
         session.tty->holdWhileWriting(handBackSignals());
@@ -366,27 +419,37 @@ void openTerminal() {
     // Handlers go in before anything else is sent, so that from here on every
     // way out gives the terminal back.
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-        installHandler(kFatalSignals[i], &onFatalSignal, 0, &session.oldFatal[i]);
-    installHandler(SIGTSTP, &onStop, 0, &session.oldStop);
+        installUnlessIgnored(kFatalSignals[i], &onFatalSignal, &session.oldFatal[i]);
+    installUnlessIgnored(SIGTSTP, &onStop, &session.oldStop);
+    // Ignoring SIGCONT cannot keep a stopped program from going on: the
+    // handler is wanted whatever the disposition was.
+    installHandler(SIGCONT, &onContinue, 0, &session.oldContinue);
     installCrashHandlers();
     if (!session.exitHookInstalled) {
         std::atexit(&restoreAtExit);
         session.exitHookInstalled = true;
     }
     session.oldTerminate = std::set_terminate(&onTerminate);
+    // From here on closeTerminal undoes what has been done, should a write
+    // to the terminal fail before the opening is through.
+    session.open = true;
     if (inTty) enterRawMode();
 
     if (inTty) {
         std::string typeAhead;
         bool kitty = false;
         if (outTty) {
+            // Through the presenter's writes, which wait for a terminal that
+            // takes nothing for a while, and end what a signal cuts short
+            // before the hand-back. Each flag is set first: a signal from
+            // here on hands it back.
             kitty = askForKittyProtocol(typeAhead);
             if (kitty) {
-                writeAllRaw(kOutFd, kKittyPush, std::strlen(kKittyPush));
                 gKittyActive = 1;
+                session.tty->write(kKittyPush);
             }
-            gAltEscActive = 1;  // first: a signal from here on hands it back
-            writeAllRaw(kOutFd, kAltEscOn, std::strlen(kAltEscOn));
+            gAltEscActive = 1;
+            session.tty->write(kAltEscOn);
         }
         auto keys = std::make_unique<TtyKeySource>(kInFd, charset, kitty, std::move(typeAhead));
         if (outTty && ::pipe(session.wakePipe) == 0) {
@@ -405,7 +468,6 @@ void openTerminal() {
 
     attachDisplay(session.tty ? static_cast<Display*>(session.tty.get()) : session.page.get());
     attachKeySource(session.keys.get());
-    session.open = true;
 }
 
 void closeTerminal() {
@@ -418,6 +480,7 @@ void closeTerminal() {
     sigset_t block, previous;
     sigemptyset(&block);
     sigaddset(&block, SIGTSTP);
+    sigaddset(&block, SIGCONT);
     sigaddset(&block, SIGWINCH);
     sigprocmask(SIG_BLOCK, &block, &previous);
 
@@ -451,6 +514,7 @@ void closeTerminal() {
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &session.oldFatal[i], nullptr);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &session.oldCrash[i], nullptr);
     sigaction(SIGTSTP, &session.oldStop, nullptr);
+    sigaction(SIGCONT, &session.oldContinue, nullptr);
     if (session.tty) sigaction(SIGWINCH, &session.oldWinch, nullptr);
     std::set_terminate(session.oldTerminate);
 

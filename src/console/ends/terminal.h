@@ -12,6 +12,7 @@ namespace shuntcalc {
 // SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE (restore, then die by the same
 // signal), on a crash (restore, then the signal goes on as before), and
 // around a stop from outside (hand back, then take over again and redraw).
+// A signal that was ignored when the program started (nohup) stays ignored.
 // Throws ProgramEnd (status 1, with the reason) and touches nothing when the
 // locale's character set is one the program cannot work in.
 void openTerminal();
