@@ -14,11 +14,11 @@ const char* faultText(int number) noexcept {
 const char* Fault::what() const noexcept { return faultText(number_); }
 
 // Not inlined, so that the return address is the place that raised the fault.
-// WebAssembly code has no addresses of its own: there the compiler would
-// take the JavaScript stack trace apart at run time, which its runtime
-// refuses unless built for it, so the place stays unknown.
+// A build whose code has no addresses of its own (the browser's WebAssembly,
+// where the compiler would take the JavaScript stack trace apart at run time,
+// which its runtime refuses unless built for it) leaves the place unknown.
 [[gnu::noinline]] void raiseFault(int number) {
-#if defined(__wasm__)
+#if SHUNTCALC_NO_CODE_ADDRESSES
     throw Fault(number);
 #else
     throw Fault(number, __builtin_return_address(0));
