@@ -7,14 +7,7 @@
 # that a page has no use for, and the check of the C-library conversions
 # against the standard library's, which here are the same code.
 
-# No GoogleTest for Emscripten in Debian: the sources of libgtest-dev.
-set(SHUNTCALC_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources built for the browser build's tests")
-if(NOT EXISTS ${SHUNTCALC_GTEST_SOURCE_DIR}/CMakeLists.txt)
-  message(FATAL_ERROR "no GoogleTest sources in ${SHUNTCALC_GTEST_SOURCE_DIR} (Debian package libgtest-dev)")
-endif()
-set(BUILD_GMOCK OFF CACHE BOOL "GoogleMock is not used by the tests")
-set(INSTALL_GTEST OFF CACHE BOOL "GoogleTest is not part of the installed program")
-add_subdirectory(${SHUNTCALC_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(${PROJECT_SOURCE_DIR}/cmake/googletest_from_source.cmake)
 
 set(tests_dir ${PROJECT_SOURCE_DIR}/tests)
 add_library(web_test_support STATIC ${tests_dir}/support/fake_terminal.cpp)
