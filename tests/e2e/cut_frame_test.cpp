@@ -6,25 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
 
+#include "support/process_state.h"
 #include "support/vterm_session.h"
 
 namespace shuntcalc::testing {
 namespace {
 
 using std::chrono::milliseconds;
-
-char processState(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
-}
 
 // The driver only ever sleeps when the terminal takes no more of its output.
 bool waitUntilStuck(pid_t pid) {

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 
+#include "support/process_state.h"
 #include "support/vterm_session.h"
 
 namespace shuntcalc::testing {
@@ -25,11 +25,8 @@ using std::chrono::milliseconds;
 // The process has ended (a zombie not yet reaped), seen without reading the
 // terminal: reading it would let a blocked write go on.
 bool hasEnded(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    return close == std::string::npos || (close + 2 < line.size() && line[close + 2] == 'Z');
+    const char state = processState(pid);
+    return state == 'Z' || state == '?';
 }
 
 bool endsWithin(pid_t pid, milliseconds limit) {
