@@ -10,6 +10,7 @@
 #include "compute/round3.h"
 #include "compute/sizing.h"
 #include "control/params.h"
+#include "support/reference_inputs.h"
 #include "support/x87_reference.h"
 
 namespace {
@@ -17,20 +18,7 @@ namespace {
 using shuntcalc::params;
 using shuntcalc::ParamSet;
 
-// Copper, 1 milliohm, 10 A, 50 degrees C, with the inputs each case reads.
-ParamSet referenceInputs(const char* lastCode, float hh) {
-    ParamSet p;
-    p.rh = 0.001f;
-    p.ih = 10.0f;
-    p.th = 50.0f;
-    p.ro = 0.0175f;
-    p.tc = 0.4f;
-    p.dh = 1.0f;
-    p.wh = 10.0f;
-    p.hh = hh;
-    p.lastCode = lastCode;
-    return p;
-}
+using shuntcalc::testing::referenceInputs;
 
 // No case writes a field it reads, so the inputs stay as set and every
 // iteration repeats the same calculation.

@@ -55,40 +55,23 @@ Extended MpfrReference::result(int inexact) {
     return Extended::fromParts(mpfr_signbit(r_) != 0, static_cast<int>(exponent - 1), significand);
 }
 
-Extended MpfrReference::add(Extended a, Extended b) {
+Extended MpfrReference::binary(BinaryOperation operation, Extended a, Extended b) {
     load(a_, a);
     load(b_, b);
-    return result(mpfr_add(r_, a_, b_, MPFR_RNDN));
+    return result(operation(r_, a_, b_, MPFR_RNDN));
 }
 
-Extended MpfrReference::subtract(Extended a, Extended b) {
-    load(a_, a);
-    load(b_, b);
-    return result(mpfr_sub(r_, a_, b_, MPFR_RNDN));
-}
-
-Extended MpfrReference::multiply(Extended a, Extended b) {
-    load(a_, a);
-    load(b_, b);
-    return result(mpfr_mul(r_, a_, b_, MPFR_RNDN));
-}
-
-Extended MpfrReference::divide(Extended a, Extended b) {
-    load(a_, a);
-    load(b_, b);
-    return result(mpfr_div(r_, a_, b_, MPFR_RNDN));
-}
+Extended MpfrReference::add(Extended a, Extended b) { return binary(mpfr_add, a, b); }
+Extended MpfrReference::subtract(Extended a, Extended b) { return binary(mpfr_sub, a, b); }
+Extended MpfrReference::multiply(Extended a, Extended b) { return binary(mpfr_mul, a, b); }
+Extended MpfrReference::divide(Extended a, Extended b) { return binary(mpfr_div, a, b); }
 
 Extended MpfrReference::squareRoot(Extended a) {
     load(a_, a);
     return result(mpfr_sqrt(r_, a_, MPFR_RNDN));
 }
 
-Extended MpfrReference::power(Extended base, Extended exponent) {
-    load(a_, base);
-    load(b_, exponent);
-    return result(mpfr_pow(r_, a_, b_, MPFR_RNDN));
-}
+Extended MpfrReference::power(Extended base, Extended exponent) { return binary(mpfr_pow, base, exponent); }
 
 std::uint32_t MpfrReference::single(Extended value) {
     const std::uint32_t sign = value.negative() ? 0x80000000u : 0u;

@@ -37,8 +37,11 @@ public:
     double exp2FractionError(detail::UInt128 fraction, detail::UInt128 approximation);
 
 private:
+    using BinaryOperation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+
     void load(mpfr_t target, Extended value);
     Extended result(int inexact);
+    Extended binary(BinaryOperation operation, Extended a, Extended b);
 
     mpfr_t a_, b_, r_, wide_, wide2_;
 };

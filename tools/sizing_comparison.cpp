@@ -9,6 +9,7 @@
 #include "compute/sizing.h"
 #include "control/fault.h"
 #include "control/params.h"
+#include "support/reference_inputs.h"
 #include "support/x87_reference.h"
 
 namespace shuntcalc::check {
@@ -35,18 +36,10 @@ float randomSingle(OperandDraws& draws, int low, int high, bool mayBeNegative) {
     return std::bit_cast<float>(sign | (exponent << 23) | (static_cast<std::uint32_t>(draws.bits()) & 0x7FFFFF));
 }
 
+// The reference inputs with the thickness and last code that choose the case.
 ParamSet referenceInputs(char caseLetter) {
-    ParamSet p;
-    p.rh = 0.001f;
-    p.ih = 10.0f;
-    p.th = 50.0f;
-    p.ro = 0.0175f;
-    p.tc = 0.4f;
-    p.dh = 1.0f;
-    p.wh = 10.0f;
-    p.hh = caseLetter == 'C' || caseLetter == 'A' ? 0.0f : 1.0f;
-    p.lastCode = caseLetter == 'A' ? "dh" : caseLetter == 'B' ? "wh" : "th";
-    return p;
+    const bool round = caseLetter == 'C' || caseLetter == 'A';
+    return testing::referenceInputs(caseLetter == 'A' ? "dh" : caseLetter == 'B' ? "wh" : "th", round ? 0.0f : 1.0f);
 }
 
 // Mostly the sizes of real shunts; every fourth set from far wider ranges,
