@@ -13,18 +13,8 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 binary=$(realpath -m "${1:-build/default/bin/shuntcalc}")
 out=docs/screenshot.png
 
-packages=(xvfb xterm tmux imagemagick x11-utils fonts-dejavu-core)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing Debian packages: ${missing[*]} (sudo apt-get install ${missing[*]})" >&2
-    exit 1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-fi
+. scripts/lib/packages.sh
+need_packages xvfb xterm tmux imagemagick x11-utils fonts-dejavu-core
 
 if [ ! -x "$binary" ]; then
   cmake --preset default -DSHUNTCALC_TESTS=OFF -DSHUNTCALC_BENCH=OFF >/dev/null

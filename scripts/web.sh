@@ -15,27 +15,11 @@ for arg in "$@"; do
   esac
 done
 
-packages=(cmake ninja-build emscripten)
+. scripts/lib/packages.sh
+packages=("${web_packages[@]}")
 ((serve)) && packages+=(python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-# node and npm may come from elsewhere than Debian (Debian's npm conflicts
-# with such a node): only when there is none at all are Debian's wanted.
-command -v node >/dev/null || missing+=(nodejs)
-if [ -f web/package-lock.json ] && ! command -v npm >/dev/null; then missing+=(npm); fi
-if ((${#missing[@]})); then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  else
-    echo "Missing Debian packages: ${missing[*]}" >&2
-    echo "Install them with: su -c 'apt-get install ${missing[*]}'" >&2
-    exit 1
-  fi
-fi
+need_packages --log build/logs/web-packages.log "${packages[@]}"
+need_usable_node web/package.json
 
 # The page's npm packages, exactly as locked; again only when the lock
 # file has changed since they were installed.

@@ -32,8 +32,10 @@ mkdir -p "$work/locales"
 if localedef -i ru_RU -f KOI8-R "$work/locales/ru_RU.KOI8-R" >"$work/localedef.log" 2>&1 &&
    [ "$(LOCPATH="$work/locales" LC_ALL=ru_RU.KOI8-R locale charmap 2>/dev/null)" = KOI8-R ]; then
   # glibc's newlocale keeps the list it made of LOCPATH: a leak of its own
-  # that the sanitizer build would report; nothing else is excused.
-  printf 'leak:__argz_add_sep\n' >"$work/lsan.supp"
+  # that the sanitizer build would report; nothing else is excused. The
+  # frame is __argz_add_sep with libc6-dbg and argz_add_sep without; the
+  # pattern matches both.
+  printf 'leak:argz_add_sep\n' >"$work/lsan.supp"
   printf '\3041\r0.001\r10\r50\r0\rcu\033' |
     env -u LC_ALL -u LC_CTYPE LOCPATH="$work/locales" LANG=ru_RU.KOI8-R LSAN_OPTIONS="suppressions=$work/lsan.supp" \
       timeout 20 "$bin" >"$work/koi8" 2>"$work/koi8.err"

@@ -33,7 +33,10 @@ const russian = (letter, code) => ({ russian: { key: letter, code }, pipe: lette
 // Shift alone reaches no pipe; there any key closes the credits box.
 const ShiftAlone = key('Shift', 'x');
 // Waits of the page only: the edit dialog drops keys typed before its menu
-// is up, and waitKey sees only keys pressed while it waits.
+// is up, and waitKey sees only keys pressed while it waits. Each wait also
+// waits until the program is blocked on its next key (`type` adds it), so
+// that a screen already drawn but not yet listening never lets a key through
+// early.
 const wait = (condition) => ({ wait: condition });
 const menu = wait({ text: 'нажать ESC', cursorVisible: false });
 
@@ -47,7 +50,7 @@ function pipeKeys(steps) {
 async function type(page, steps) {
     for (const step of steps) {
         if (typeof step === 'string') await page.keyboard.type(step);
-        else if (step.wait) await waitForScreen(page, step.wait);
+        else if (step.wait) await waitForScreen(page, { waitingForKeys: true, ...step.wait });
         else if (step.russian) await pressRussian(page, step.russian);
         else await page.keyboard.press(step.browser);
     }
@@ -132,7 +135,7 @@ describe('shuntcalc in Chromium', { skip: !built && 'no web build' }, () => {
         page.on('response', (response) => { if (response.status() >= 400) errors.push(`${response.url()}: ${response.status()}`); });
         page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
         await page.goto(server.url);
-        await waitForScreen(page, { text: ', Ом =' });
+        await waitForScreen(page, { text: ', Ом =', waitingForKeys: true });
         return page;
     }
 

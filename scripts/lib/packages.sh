@@ -1,0 +1,98 @@
+# Sourced by the scripts in scripts/ and docs/: one way to find the Debian
+# packages a script needs, install them as root, or name them in one line.
+#
+#   need_packages [--arch ARCH]... [--log FILE] PACKAGE...
+#
+# A PACKAGE may be written `command=package` (node=nodejs, npm=npm): it is
+# then wanted only when no such command is on PATH, since node and npm may
+# come from elsewhere than Debian, and Debian's npm conflicts with such a
+# node. An ARCH is a foreign dpkg architecture the packages need (for
+# `libc6:arm64` and the like). As root the missing packages are installed
+# without recommended packages, apt's progress going to the log file; as an
+# ordinary user the function prints what to run as root and exits 1, before
+# any work starts.
+
+# What each script needs, in one place. The program: a C++ compiler, CMake
+# and the libraries it links; GoogleTest because the default preset
+# configures the tests too.
+program_packages=(cmake ninja-build g++ pkg-config libncurses-dev nlohmann-json3-dev libgtest-dev)
+# The web page: Debian's Emscripten, and Debian's nodejs and npm unless a
+# node and npm from elsewhere are on PATH.
+web_packages=(cmake ninja-build emscripten node=nodejs npm=npm)
+# Everything scripts/test.sh runs besides: clang for the fuzzers, the
+# sanitizers' runtime, Google Benchmark, libvterm and GNU screen for the
+# end-to-end tests, MPFR for the arithmetic check, man-db and groff for the
+# manual page's test, dpkg-dev, file and lintian for the package test, the
+# locales' sources for the character-set tests, the cross compilers and
+# qemu-user, git, python3 and time for the README's commands, Chromium for
+# the browser tests. The cross builds also need each target's C and C++
+# runtime and terminfo library (multiarch).
+cross_archs=(arm64 armhf)
+test_packages=(clang libclang-rt-14-dev libgmock-dev libbenchmark-dev libvterm-dev ncurses-bin screen
+               libmpfr-dev man-db groff-base dpkg-dev file lintian locales binutils
+               g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user git python3 time chromium)
+for arch in "${cross_archs[@]}"; do
+  test_packages+=("libc6:$arch" "libstdc++6:$arch" "libncurses-dev:$arch")
+done
+
+package_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+need_packages() {
+  local archs=() missing=() new_archs=() log=/dev/null spec
+  while (($#)); do
+    case "$1" in
+      --arch) archs+=("$2"); shift 2 ;;
+      --log) log=$2; shift 2 ;;
+      *) break ;;
+    esac
+  done
+  for spec in "$@"; do
+    if [[ $spec == *=* ]]; then
+      command -v "${spec%%=*}" >/dev/null || missing+=("${spec#*=}")
+    else
+      package_installed "$spec" || missing+=("$spec")
+    fi
+  done
+  ((${#missing[@]})) || return 0
+  local arch
+  for arch in "${archs[@]}"; do
+    dpkg --print-foreign-architectures 2>/dev/null | grep -qx "$arch" || new_archs+=("$arch")
+  done
+  local install=""
+  for arch in "${new_archs[@]}"; do
+    install+="dpkg --add-architecture $arch && "
+  done
+  install+="apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    # A minimal Debian has no sudo: say what to run as root, in one line.
+    echo "Missing Debian packages; install them as root, then run this again: su -c '$install'" >&2
+    exit 1
+  fi
+  echo "Installing ${#missing[@]} Debian packages (apt's output: $log)"
+  mkdir -p "$(dirname "$log")"
+  {
+    for arch in "${new_archs[@]}"; do
+      dpkg --add-architecture "$arch"
+    done
+    apt-get update -q &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  } >"$log" 2>&1 || {
+    tail -n 20 "$log" >&2
+    echo "Installing the packages failed: $install" >&2
+    exit 1
+  }
+}
+
+# Ends with one line when the node on PATH is older than the one the page's
+# npm packages need (the "engines" field of the package.json given).
+need_usable_node() {
+  local wanted have
+  wanted=$(sed -n 's/.*"node": *">=\([0-9]*\).*/\1/p' "$1" | head -n 1)
+  have=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+  if [ -n "$wanted" ] && [ "$have" -lt "$wanted" ]; then
+    echo "node $(node --version 2>/dev/null || echo '(none)') on PATH is too old: the page's npm packages need node $wanted or newer" >&2
+    exit 1
+  fi
+}
