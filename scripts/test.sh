@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 logs=build/logs
 mkdir -p "$logs"
 
-if [ "$(id -u)" -eq 0 ] && ! package_installed chromium; then
+if ! package_installed chromium; then
   echo "A fresh machine first downloads about 650 MB of Debian packages (5.6 GiB of"
   echo "disk with the builds); the whole run then takes about 12 minutes on 15 cores."
 fi

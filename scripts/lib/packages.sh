@@ -48,7 +48,10 @@ need_packages() {
       *) break ;;
     esac
   done
+  local -A seen=()
   for spec in "$@"; do
+    [ -z "${seen[$spec]:-}" ] || continue
+    seen[$spec]=1
     if [[ $spec == *=* ]]; then
       command -v "${spec%%=*}" >/dev/null || missing+=("${spec#*=}")
     else
