@@ -62,6 +62,27 @@ def answer(fd, text):
         drain(fd, 0.5)
 
 
+def bytes_read(pid):
+    with open(f"/proc/{pid}/io") as io:
+        return int(next(line for line in io if line.startswith("rchar")).split()[1])
+
+
+def blocked(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0] == "S"
+
+
+def wait_taken(pid, before):
+    """Waits until the program has read past `before` bytes and blocks again
+    on its next key: the menu drops keys that arrive ahead of its wait for a
+    code's second key, so that key must not be written any earlier."""
+    deadline = time.monotonic() + 5.0
+    while bytes_read(pid) <= before or not blocked(pid):
+        if time.monotonic() > deadline:
+            raise SystemExit("the program did not take the key")
+        time.sleep(0.0005)
+
+
 def timed_key(fd, key, samples):
     start = time.perf_counter()
     os.write(fd, key)
@@ -79,8 +100,9 @@ def main():
     drain(fd, 1.0)
     prompt_keys, menu_codes, redraws = [], [], []
     for i in range(PASSES):
+        before = bytes_read(pid)
         os.write(fd, b"r")  # the first key of a code shows nothing
-        time.sleep(0.002)
+        wait_taken(pid, before)
         timed_key(fd, b"h", menu_codes)
         for ch in f"0.00{i % 9 + 1}":
             timed_key(fd, ch.encode(), prompt_keys)
