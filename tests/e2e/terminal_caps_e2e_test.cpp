@@ -234,13 +234,16 @@ TEST(TerminalRefusal, ATerminalThatCannotPlaceItsCursorGetsOneLineAndStatus1) {
 }
 
 TEST(TerminalRefusal, ADumbTerminalCanStillPipeTheScreens) {
-    const std::string out = ::testing::TempDir() + "dumb-screens.txt";
+    // A name of this process's own: another user's run, or another build's,
+    // may have left the same file behind or be writing it now.
+    const std::string out = ::testing::TempDir() + "dumb-screens-" + std::to_string(::getpid()) + ".txt";
     const std::string command = "printf '0.001\\r10\\r50\\r0\\rcu\\033' | TERM=dumb '" + kShuntcalc + "' > '" + out + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(out);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find(".892"), std::string::npos) << text;
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    std::remove(out.c_str());
 }
 
 }  // namespace
