@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "compute/bit_cast.h"
+#include "base/bit_cast.h"
 #include "console/prompt/decimal_conversion.h"
 
 namespace shuntcalc {

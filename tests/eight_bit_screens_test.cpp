@@ -12,7 +12,7 @@
 
 #include "console/ends/page_display.h"
 #include "console/ends/tty_display.h"
-#include "control/fault.h"
+#include "base/fault.h"
 #include "control/fault_exit.h"
 #include "control/program.h"
 #include "screens/texts.h"

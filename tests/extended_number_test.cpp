@@ -12,7 +12,7 @@
 #include <random>
 
 #include "compute/extended.h"
-#include "control/fault.h"
+#include "base/fault.h"
 
 namespace shuntcalc {
 namespace {

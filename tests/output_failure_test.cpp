@@ -14,7 +14,7 @@
 
 #include "console/ends/page_display.h"
 #include "console/ends/tty_display.h"
-#include "console/keyboard/program_end.h"
+#include "base/program_end.h"
 #include "console/screen/cp866.h"
 
 namespace shuntcalc {

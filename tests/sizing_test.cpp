@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "compute/bit_cast.h"
+#include "base/bit_cast.h"
 #include "compute/extended.h"
 #include "compute/sizing.h"
-#include "control/fault.h"
-#include "control/params.h"
+#include "base/fault.h"
+#include "base/params.h"
 #include "support/x87_reference.h"
 
 namespace shuntcalc {

@@ -19,7 +19,7 @@
 
 #include "compute/extended.h"
 #include "compute/log_exp.h"
-#include "control/fault.h"
+#include "base/fault.h"
 #include "mpfr_reference.h"
 #include "operand_draws.h"
 #include "sizing_comparison.h"

@@ -9,7 +9,7 @@
 #include "compute/round3.h"
 #include "compute/sizing.h"
 #include "console/prompt/number_format.h"
-#include "control/fault.h"
+#include "base/fault.h"
 
 namespace shuntcalc::cli {
 

@@ -5,7 +5,7 @@
 
 #include "console/ends/page_display.h"
 #include "console/screen/screen.h"
-#include "control/params.h"
+#include "base/params.h"
 #include "screens/results.h"
 
 namespace shuntcalc::cli {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "compute/bit_cast.h"
+#include "base/bit_cast.h"
 #include "compute/extended.h"
-#include "control/params.h"
+#include "base/params.h"
 
 namespace shuntcalc {
 namespace {

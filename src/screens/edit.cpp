@@ -7,7 +7,7 @@
 #include "console/keyboard/keyboard.h"
 #include "console/prompt/prompt.h"
 #include "console/screen/screen.h"
-#include "control/params.h"
+#include "base/params.h"
 #include "screens/credits.h"
 #include "screens/texts.h"
 

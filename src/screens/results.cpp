@@ -8,7 +8,7 @@
 #include "console/screen/cp866.h"
 #include "console/prompt/number_format.h"
 #include "console/screen/screen.h"
-#include "control/params.h"
+#include "base/params.h"
 #include "screens/texts.h"
 
 namespace shuntcalc {

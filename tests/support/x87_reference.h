@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "compute/extended_number.h"
-#include "control/fault.h"
-#include "control/params.h"
+#include "base/fault.h"
+#include "base/params.h"
 
 namespace shuntcalc::x87 {
 

@@ -21,7 +21,7 @@
 #include "console/ends/bounded_write.h"
 #include "console/ends/charset.h"
 #include "console/keyboard/keyboard.h"
-#include "console/keyboard/program_end.h"
+#include "base/program_end.h"
 #include "console/ends/page_display.h"
 #include "console/screen/screen.h"
 #include "console/ends/stream_key_source.h"

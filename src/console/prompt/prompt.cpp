@@ -6,7 +6,7 @@
 #include "console/keyboard/keyboard.h"
 #include "console/prompt/line_editor.h"
 #include "console/prompt/number_reader.h"
-#include "console/keyboard/program_end.h"
+#include "base/program_end.h"
 #include "console/screen/screen.h"
 
 namespace shuntcalc {

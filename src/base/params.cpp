@@ -1,8 +1,8 @@
-#include "control/params.h"
+#include "base/params.h"
 
 #include <cstdint>
 
-#include "compute/bit_cast.h"
+#include "base/bit_cast.h"
 
 namespace shuntcalc {
 
