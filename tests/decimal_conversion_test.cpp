@@ -12,7 +12,7 @@
 #include <string>
 
 #include "base/bit_cast.h"
-#include "console/prompt/decimal_conversion.h"
+#include "console/numbers/decimal_conversion.h"
 
 namespace shuntcalc {
 namespace {

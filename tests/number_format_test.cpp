@@ -1,4 +1,4 @@
-#include "console/prompt/number_format.h"
+#include "console/numbers/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "compute/extended.h"
 #include "compute/round3.h"
 #include "compute/sizing.h"
-#include "console/prompt/number_format.h"
+#include "console/numbers/number_format.h"
 #include "base/fault.h"
 
 namespace shuntcalc::cli {

@@ -1,6 +1,6 @@
 #include "cli/value_reading.h"
 
-#include "console/prompt/number_reader.h"
+#include "console/numbers/number_reader.h"
 #include "base/params.h"
 
 namespace shuntcalc::cli {

@@ -6,7 +6,7 @@
 #include "compute/extended.h"
 #include "compute/round3.h"
 #include "console/screen/cp866.h"
-#include "console/prompt/number_format.h"
+#include "console/numbers/number_format.h"
 #include "console/screen/screen.h"
 #include "base/params.h"
 #include "screens/texts.h"

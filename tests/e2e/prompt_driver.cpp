@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/screen/cp866.h"
-#include "console/prompt/number_format.h"
+#include "console/numbers/number_format.h"
 #include "base/program_end.h"
 #include "console/prompt/prompt.h"
 #include "console/screen/screen.h"
