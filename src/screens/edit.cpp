@@ -5,9 +5,9 @@
 
 #include "console/screen/cp866.h"
 #include "console/keyboard/keyboard.h"
-#include "console/prompt/prompt.h"
 #include "console/screen/screen.h"
 #include "base/params.h"
+#include "screens/ask.h"
 #include "screens/credits.h"
 #include "screens/texts.h"
 
@@ -55,8 +55,6 @@ std::string nextKey() {
     } while (key.empty());
     return key;
 }
-
-float ask(std::string_view utf8Prompt) { return promptNumber(cp866(utf8Prompt)); }
 
 void actOnCode() {
     const std::string& code = params.lastCode;
