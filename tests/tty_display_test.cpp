@@ -53,7 +53,7 @@ bool usesAlternateScreen(const std::string& raw) {
 
 // The presenter writing into one end of a packet socket: every write comes
 // out of the other end as one message, so writes can be counted.
-class Presenter : public ::testing::Test {
+class PresenterOnTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_), 0);
@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<TtyDisplay> display_;
 };
 
-TEST_F(Presenter, AnUnchangedFrameWritesNothingAndEveryPresentIsOneWrite) {
+TEST_F(PresenterOnTerminal, AnUnchangedFrameWritesNothingAndEveryPresentIsOneWrite) {
     const Frame frame = resultsFrame();
     display_->present(frame);
     const auto first = writes();
@@ -105,7 +105,7 @@ TEST_F(Presenter, AnUnchangedFrameWritesNothingAndEveryPresentIsOneWrite) {
     EXPECT_EQ(later[0].find("\x1b[2J"), std::string::npos) << "later presents only send what changed";
 }
 
-TEST_F(Presenter, SmallChangesCostFewBytes) {
+TEST_F(PresenterOnTerminal, SmallChangesCostFewBytes) {
     struct Case {
         const char* what;
         bool cursorShown;  // in the frame before the change
@@ -141,7 +141,7 @@ TEST_F(Presenter, SmallChangesCostFewBytes) {
     }
 }
 
-TEST_F(Presenter, TheBellIsOneBelByte) {
+TEST_F(PresenterOnTerminal, TheBellIsOneBelByte) {
     display_->bell();
     EXPECT_EQ(writes(), std::vector<std::string>{"\a"});
 }
@@ -282,7 +282,7 @@ void expectCursor(const Emulator& emulator, const Frame& frame, const std::strin
         << context;
 }
 
-TEST_F(Presenter, ColoursReachTheTerminalAsItsOwnNumbers) {
+TEST_F(PresenterOnTerminal, ColoursReachTheTerminalAsItsOwnNumbers) {
     struct Case {
         std::uint8_t attr;
         int fg, bg;
@@ -327,7 +327,7 @@ constexpr Variant kVariants[] = {
     {"no bce, 24-bit colours", {false, ColourDepth::Rgb24}},
 };
 
-TEST_F(Presenter, AfterEveryPresentTheTerminalShowsTheFrame) {
+TEST_F(PresenterOnTerminal, AfterEveryPresentTheTerminalShowsTheFrame) {
     // Random edits of every kind: text runs in any attribute with any byte
     // (control codes, 255 and 0 included), blank runs, scattered cells, a
     // scrolled window, a new colour everywhere, and the cursor anywhere,
@@ -398,7 +398,7 @@ TEST_F(Presenter, AfterEveryPresentTheTerminalShowsTheFrame) {
     }
 }
 
-TEST_F(Presenter, TheFirstResultsScreenIsShownOnEveryTerminalAndCheaplyWithBce) {
+TEST_F(PresenterOnTerminal, TheFirstResultsScreenIsShownOnEveryTerminalAndCheaplyWithBce) {
     // ncurses needs 1,287 bytes for this change of screen; the presenter
     // stays below that where the terminal erases in colour.
     constexpr std::size_t kBudgetWithBce = 1250;
@@ -424,7 +424,7 @@ TEST_F(Presenter, TheFirstResultsScreenIsShownOnEveryTerminalAndCheaplyWithBce) 
     }
 }
 
-TEST_F(Presenter, ADigitTypedAtTheEndOfTheLineIsOneByteOnEveryTerminal) {
+TEST_F(PresenterOnTerminal, ADigitTypedAtTheEndOfTheLineIsOneByteOnEveryTerminal) {
     for (const Variant& variant : kVariants) {
         display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", variant.caps);
         Frame frame = resultsFrame();
@@ -438,7 +438,7 @@ TEST_F(Presenter, ADigitTypedAtTheEndOfTheLineIsOneByteOnEveryTerminal) {
     }
 }
 
-TEST_F(Presenter, TwentyFourBitColoursAreThePcPalette) {
+TEST_F(PresenterOnTerminal, TwentyFourBitColoursAreThePcPalette) {
     // Every foreground on every background, blinking ones too.
     Frame frame = blueFrame();
     for (int attr = 0; attr < 256; ++attr)
@@ -460,7 +460,7 @@ TEST_F(Presenter, TwentyFourBitColoursAreThePcPalette) {
 
 // The browser page feeds the presenter's bytes to its own terminal emulator
 // through a sink: it must get the very bytes a terminal of 80 x 25 gets.
-TEST_F(Presenter, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
+TEST_F(PresenterOnTerminal, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
     struct Recorder : ByteSink {
         std::string bytes;
         std::size_t write(std::string_view more) override {
@@ -470,7 +470,7 @@ TEST_F(Presenter, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
     };
     const TerminalCaps caps{true, ColourDepth::Rgb24};
     Recorder recorder;
-    TtyDisplay onSink(recorder, caps);
+    Presenter onSink(recorder, utf8GlyphBytes(), caps);
     display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", caps);
 
     Frame frame = resultsFrame();

@@ -1,467 +1,63 @@
 #include "console/ends/tty_display.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
+#include <atomic>
+#include <utility>
 
-#include "console/ends/bounded_write.h"
+#include "console/ends/charset.h"
 
 namespace shuntcalc {
 
 namespace {
 
-// Waits until fd takes more, letting in meanwhile the signals that `open`
-// does not block. ppoll does both at once; where the C library lacks it (the
-// browser build's), the mask is opened around a plain poll instead, which
-// only widens the moment a handler may run by the time between the calls.
-void waitWithSignals(pollfd& p, const sigset_t& open) {
-#if SHUNTCALC_HAVE_PPOLL
-    ::ppoll(&p, 1, nullptr, &open);
-#else
-    sigset_t held;
-    ::pthread_sigmask(SIG_SETMASK, &open, &held);
-    ::poll(&p, 1, -1);
-    ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
-#endif
-}
-
 std::atomic<bool> gWindowResized{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the resize flag is set from a signal handler");
 
-constexpr int kMinRows = kWindowRows;  // row 25 only ever holds blanks: a 24-row window loses nothing
-constexpr int kMinCols = kCols;
-
-// PC attributes number the base colours blue-first (1 blue, 4 red), the
-// terminal's SGR colours red-first (1 red, 4 blue): bits 0 and 2 swap.
-int ansiColour(int pc) {
-    int low = pc & 7;
-    return (low & 2) | ((low & 1) << 2) | ((low & 4) >> 2);
-}
-
-int foregroundOf(int attr) { return attr & 0x0F; }
-int backgroundOf(int attr) { return (attr >> 4) & 0x07; }
-bool blinks(int attr) { return (attr & 0x80) != 0; }
-
-bool isBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
-
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
-
-// The PC's 16 text-mode colours as the CGA/VGA hardware shows them (brown is
-// the dark yellow with its green halved), for terminals that take 24-bit
-// colours and so need not go through their own palette.
-struct Rgb {
-    int red, green, blue;
-};
-constexpr Rgb kPcColours[16] = {
-    {0, 0, 0},      {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},    {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},   {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},  {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+struct WindowSize {
+    int rows = kRows;
+    int cols = kCols;
 };
 
-std::string cursorPosition(int row, int col) {
-    if (row == 1 && col == 1) return "\x1b[H";
-    std::string s = "\x1b[" + std::to_string(row);
-    if (col != 1) s += ";" + std::to_string(col);
-    return s + "H";
-}
-
-std::string relativeMove(int count, char direction) {
-    std::string s = "\x1b[";
-    if (count != 1) s += std::to_string(count);
-    return s + direction;
+WindowSize measureWindow(int fd) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) return {size.ws_row, size.ws_col};
+    return {};
 }
 
 }  // namespace
 
+TtyDisplay::TerminalGlyphs::TerminalGlyphs(std::string_view charsetName) {
+    Charset charset(charsetName);
+    utf8 = charset.isUtf8();
+    bytes = glyphBytes(charset);
+}
+
 void markWindowResized() noexcept { gWindowResized.store(true, std::memory_order_relaxed); }
 
 TtyDisplay::TtyDisplay(int fd, std::string_view charsetName, TerminalCaps caps)
-    : fd_(fd), caps_(caps) {
-    Charset charset(charsetName);
-    utf8_ = charset.isUtf8();
-    glyphs_ = glyphBytes(charset);
-    measureWindow();
+    : TtyDisplay(fd, TerminalGlyphs(charsetName), caps) {}
+
+TtyDisplay::TtyDisplay(int fd, TerminalGlyphs glyphs, TerminalCaps caps)
+    : writer_(fd, glyphs.utf8), presenter_(writer_, std::move(glyphs.bytes), caps) {
+    const WindowSize size = measureWindow(fd);
+    presenter_.windowChanged(size.rows, size.cols);
 }
 
-TtyDisplay::TtyDisplay(ByteSink& sink, TerminalCaps caps) : fd_(-1), caps_(caps), sink_(&sink) {
-    glyphs_ = utf8GlyphBytes();
-}
-
-void TtyDisplay::measureWindow() {
-    winsize size{};
-    if (fd_ >= 0 && ::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        winRows_ = size.ws_row;
-        winCols_ = size.ws_col;
-    } else {
-        winRows_ = kRows;
-        winCols_ = kCols;
-    }
+void TtyDisplay::measureWindowIfResized() {
+    if (!gWindowResized.exchange(false, std::memory_order_relaxed)) return;
+    const WindowSize size = measureWindow(writer_.fd());
+    presenter_.windowChanged(size.rows, size.cols);
 }
 
 void TtyDisplay::present(const Frame& frame) {
-    bool resized = gWindowResized.exchange(false, std::memory_order_relaxed);
-    // The keyboard presents before every wait: most of those find nothing new.
-    if (!resized && haveLast_ && &frame != &last_ && frame == last_) return;
-    if (&frame != &last_) last_ = frame;
-    haveLast_ = true;
-    if (resized) {
-        // The terminal may have reflowed or lost what it showed, and after a
-        // stop and resume the shell has had it: trust nothing about it.
-        measureWindow();
-        shownValid_ = false;
-        showingNotice_ = false;  // a notice still up names the old size, and may have been reflowed
-        termRow_ = 0;
-        termAttr_ = -1;
-        cursorVisible_ = -1;
-        cursorShape_ = -1;
-    }
-
-    std::string out;
-    if (winRows_ < kMinRows || winCols_ < kMinCols) {
-        if (!showingNotice_) presentNotice(out);
-        sendShowing(out, noticeTextRows_);
-        return;
-    }
-    if (showingNotice_) {
-        showingNotice_ = false;
-        shownValid_ = false;
-    }
-    if (!frame.cursorVisible && cursorVisible_ != 0) {
-        // Hide it before drawing so that it does not run along with the output.
-        out += "\x1b[?25l";
-        cursorVisible_ = 0;
-    }
-    // Without bce the clear leaves the default background: every cell is
-    // written once, blanks included.
-    bool everyCell = false;
-    if (!shownValid_) {
-        fullClear(frame, out);
-        everyCell = !caps_.erasesInColour;
-    }
-    drawCells(frame, everyCell, out);
-    placeCursor(frame, out);
-    sendShowing(out, lastTextRowOf(frame));
-}
-
-// While the bytes go out, the text of the old screen and of the new one may
-// both show.
-void TtyDisplay::sendShowing(const std::string& bytes, int textRow) {
-    textEndRow_.store(std::max(textRow, shownTextRow_), std::memory_order_relaxed);
-    send(bytes);
-    textEndRow_.store(textRow, std::memory_order_relaxed);
-    shownTextRow_ = textRow;
-}
-
-int TtyDisplay::lastTextRowOf(const Frame& frame) const {
-    for (int r = std::min(winRows_, kRows); r >= 1; --r)
-        for (const Cell& cell : frame.cells[static_cast<std::size_t>(r - 1)])
-            if (glyphs_[cell.ch] != " ") return r;
-    return 0;
+    measureWindowIfResized();
+    presenter_.present(frame);
 }
 
 void TtyDisplay::refresh() {
-    if (haveLast_) present(last_);
-}
-
-void TtyDisplay::presentNotice(std::string& out) {
-    out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-    out += kTooSmallNotice;
-    out += "\r\n(this one is " + std::to_string(winCols_) + "x" + std::to_string(winRows_) + ")\r\n";
-    showingNotice_ = true;
-    shownValid_ = false;
-    termRow_ = 0;
-    termAttr_ = -1;
-    cursorVisible_ = 0;
-    // Long enough lines wrap in a narrow window: leave the shell some room below them.
-    int lines = 1 + static_cast<int>(kTooSmallNotice.size()) / std::max(winCols_, 1) + 1;
-    noticeTextRows_ = std::min(lines, winRows_);
-    endCursorRow_.store(std::min(lines + 1, winRows_), std::memory_order_relaxed);
-}
-
-void TtyDisplay::fullClear(const Frame& frame, std::string& out) {
-    // Clear in the attribute most cells want: with bce those cells then need
-    // no drawing. (The clear is still needed without bce, for the part of a
-    // larger window that the frame does not cover.)
-    std::array<int, 256> counts{};
-    int drawRows = std::min(winRows_, kRows);
-    for (int r = 0; r < drawRows; ++r)
-        for (const Cell& cell : frame.cells[static_cast<std::size_t>(r)]) ++counts[cell.attr];
-    auto common = static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-
-    setAttribute(common, out);
-    out += "\x1b[H\x1b[2J";
-    termRow_ = 1;
-    termCol_ = 1;
-    for (auto& row : shown_.cells)
-        for (Cell& cell : row) cell = Cell{' ', common};
-    shownValid_ = true;
-}
-
-bool TtyDisplay::looksSame(const Cell& want, const Cell& shown) const {
-    if (isBlank(want.ch) && isBlank(shown.ch)) return backgroundOf(want.attr) == backgroundOf(shown.attr);
-    if (want.attr != shown.attr) return false;
-    return want.ch == shown.ch || glyphs_[want.ch] == glyphs_[shown.ch];
-}
-
-// A blank shows only its background: it can go out in any attribute that has it.
-bool TtyDisplay::attributeFits(const Cell& cell) const {
-    if (termAttr_ < 0) return false;
-    if (termAttr_ == cell.attr) return true;
-    return isBlank(cell.ch) && backgroundOf(termAttr_) == backgroundOf(cell.attr);
-}
-
-void TtyDisplay::setAttribute(std::uint8_t attr, std::string& out) {
-    if (termAttr_ == attr) return;
-    std::string params;
-    auto add = [&](auto append) {
-        if (!params.empty()) params += ';';
-        append();
-    };
-    if (termAttr_ < 0) {
-        params = "0";
-        if (blinks(attr)) add([&] { params += "5"; });
-        add([&] { appendColour(foregroundOf(attr), false, params); });
-        add([&] { appendColour(backgroundOf(attr), true, params); });
-    } else {
-        if (blinks(attr) != blinks(termAttr_)) add([&] { params += blinks(attr) ? "5" : "25"; });
-        if (foregroundOf(attr) != foregroundOf(termAttr_)) add([&] { appendColour(foregroundOf(attr), false, params); });
-        if (backgroundOf(attr) != backgroundOf(termAttr_)) add([&] { appendColour(backgroundOf(attr), true, params); });
-    }
-    out += "\x1b[" + params + "m";
-    termAttr_ = attr;
-}
-
-void TtyDisplay::appendColour(int pc, bool background, std::string& params) const {
-    if (caps_.colours == ColourDepth::Rgb24) {
-        const Rgb& rgb = kPcColours[pc & 15];
-        params += background ? "48;2;" : "38;2;";
-        appendNumber(params, rgb.red);
-        params += ';';
-        appendNumber(params, rgb.green);
-        params += ';';
-        appendNumber(params, rgb.blue);
-        return;
-    }
-    if (background) appendNumber(params, 40 + ansiColour(pc));
-    else appendNumber(params, (pc < 8 ? 30 : 90) + ansiColour(pc));
-}
-
-void TtyDisplay::moveTo(int row, int col, std::string& out) {
-    if (termRow_ == row && termCol_ == col) return;
-    std::string best = cursorPosition(row, col);
-    if (termRow_ == row && termCol_ > 0) {
-        std::string rel = col > termCol_ ? relativeMove(col - termCol_, 'C') : relativeMove(termCol_ - col, 'D');
-        if (rel.size() < best.size()) best = rel;
-    }
-    out += best;
-    termRow_ = row;
-    termCol_ = col;
-}
-
-// On a terminal that erases in colour, a run of changed blanks at the
-// cursor as an erase: to the end of the row EL (3 bytes), inside the row ECH
-// and a jump over the erased cells. The cursor stays where it is. Returns how
-// many cells were erased, 0 when spaces are as cheap.
-int TtyDisplay::eraseBlanks(const Frame& frame, int row, int col, std::string& out) {
-    const auto& wantRow = frame.cells[static_cast<std::size_t>(row - 1)];
-    auto& shownRow = shown_.cells[static_cast<std::size_t>(row - 1)];
-    const int background = backgroundOf(wantRow[static_cast<std::size_t>(col - 1)].attr);
-    int runEnd = col;       // the last blank of this background from col on
-    int lastChanged = col;  // the last of them the terminal does not show yet
-    for (int c = col; c <= kCols; ++c) {
-        const Cell& cell = wantRow[static_cast<std::size_t>(c - 1)];
-        if (!isBlank(cell.ch) || backgroundOf(cell.attr) != background) break;
-        runEnd = c;
-        if (!looksSame(cell, shownRow[static_cast<std::size_t>(c - 1)])) lastChanged = c;
-    }
-    // What the spaces would cost: every cell up to the last changed one.
-    const auto spaces = static_cast<std::size_t>(lastChanged - col + 1);
-    std::string erase;
-    int erased = 0;
-    if (runEnd == kCols) {
-        // Beyond column 80 of a wider window lie blanks outside the frame:
-        // erasing them too does no harm.
-        erase = "\x1b[K";
-        erased = kCols - col + 1;
-        if (spaces <= erase.size()) return 0;
-    } else {
-        erased = lastChanged - col + 1;
-        erase = "\x1b[" + std::to_string(erased) + "X";
-        if (spaces <= erase.size() + relativeMove(erased, 'C').size()) return 0;
-    }
-    out += erase;
-    for (int c = col; c < col + erased; ++c) shownRow[static_cast<std::size_t>(c - 1)] = wantRow[static_cast<std::size_t>(c - 1)];
-    return erased;
-}
-
-void TtyDisplay::drawCells(const Frame& frame, bool everyCell, std::string& out) {
-    int drawRows = std::min(winRows_, kRows);
-    for (int r = 1; r <= drawRows; ++r) {
-        const auto& wantRow = frame.cells[static_cast<std::size_t>(r - 1)];
-        auto& shownRow = shown_.cells[static_cast<std::size_t>(r - 1)];
-        for (int c = 1; c <= kCols; ++c) {
-            const Cell& want = wantRow[static_cast<std::size_t>(c - 1)];
-            if (!everyCell && looksSame(want, shownRow[static_cast<std::size_t>(c - 1)])) continue;
-
-            // A short gap of unchanged cells in the current colours is cheaper
-            // to write again than to jump over.
-            bool bridged = false;
-            if (termRow_ == r && termCol_ > 0 && termCol_ < c && c - termCol_ <= 4) {
-                std::string gap;
-                bool fits = true;
-                for (int g = termCol_; g < c && fits; ++g) {
-                    const Cell& cell = wantRow[static_cast<std::size_t>(g - 1)];
-                    fits = attributeFits(cell);
-                    gap += glyphs_[cell.ch];
-                }
-                if (fits && gap.size() < relativeMove(c - termCol_, 'C').size()) {
-                    out += gap;
-                    termCol_ = c;
-                    bridged = true;
-                }
-            }
-            if (!bridged) moveTo(r, c, out);
-            if (!attributeFits(want)) setAttribute(want.attr, out);
-
-            if (caps_.erasesInColour && isBlank(want.ch)) {
-                if (int erased = eraseBlanks(frame, r, c, out); erased > 0) {
-                    c += erased - 1;
-                    continue;
-                }
-            }
-
-            // The terminal's very last cell: with auto-wrap on, some terminals
-            // scroll as soon as it is written.
-            bool lastCell = r == winRows_ && c == winCols_;
-            if (lastCell) out += "\x1b[?7l";
-            out += glyphs_[want.ch];
-            if (lastCell) out += "\x1b[?7h";
-
-            shownRow[static_cast<std::size_t>(c - 1)] = want;
-            if (c == kCols) termRow_ = 0;  // pending wrap, or column 81 of a wider window: not trusted
-            else ++termCol_;
-        }
-    }
-}
-
-void TtyDisplay::placeCursor(const Frame& frame, std::string& out) {
-    int drawRows = std::min(winRows_, kRows);
-    int row = std::clamp(frame.cursorRow, 1, drawRows);
-    endCursorRow_.store(row, std::memory_order_relaxed);
-    if (!frame.cursorVisible) return;
-
-    // The pending-wrap column 81 shows in column 80.
-    moveTo(row, std::clamp(frame.cursorCol, 1, kCols), out);
-    int shape = static_cast<int>(frame.cursorShape);
-    if (cursorShape_ != shape) {
-        // DECSCUSR: 4 steady underline; 2 steady block, the nearest a terminal
-        // comes to the PC's lower half block.
-        out += frame.cursorShape == CursorShape::Underline ? "\x1b[4 q" : "\x1b[2 q";
-        cursorShape_ = shape;
-    }
-    if (cursorVisible_ != 1) {
-        out += "\x1b[?25h";
-        cursorVisible_ = 1;
-    }
-}
-
-void TtyDisplay::bell() { send("\a"); }
-
-std::string TtyDisplay::restoreBytes() const {
-    return "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h" + cursorPosition(endCursorRow(), 1);
-}
-
-void TtyDisplay::holdWhileWriting(const sigset_t& signals) {
-    held_ = signals;
-    holding_ = true;
-}
-
-void TtyDisplay::send(const std::string& bytes) {
-    if (failure_.failed() || bytes.empty()) return;
-    if (sink_ != nullptr) {
-        bytesWritten_ += sink_->write(bytes);
-        return;
-    }
-    sigset_t previous;
-    int flags = -1;
-    bool madeNonBlocking = false;
-    if (holding_) {
-        ::pthread_sigmask(SIG_BLOCK, &held_, &previous);
-        flags = ::fcntl(fd_, F_GETFL);
-        madeNonBlocking = flags >= 0 && (flags & O_NONBLOCK) == 0 && ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) == 0;
-        flagsBeforeWrite_.store(flags);
-        writeStart_.store(bytes.data());
-        writeEnd_.store(bytes.data() + bytes.size());
-        unsent_.store(bytes.data());
-    }
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    int error = 0;
-    while (at < end) {
-        ssize_t n = ::write(fd_, at, static_cast<std::size_t>(end - at));
-        if (n > 0) {
-            at += n;
-            if (holding_) unsent_.store(at);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd_, POLLOUT, 0};
-            if (holding_) {
-                waitWithSignals(p, previous);  // the one place the held signals come in
-                at = unsent_.load();                 // a stop's handler may have written some
-            } else {
-                ::poll(&p, 1, 100);
-            }
-            continue;
-        }
-        error = n < 0 ? errno : EIO;  // EIO: a write that took nothing
-        break;
-    }
-    if (holding_) {
-        unsent_.store(nullptr);
-        if (madeNonBlocking) ::fcntl(fd_, F_SETFL, flags);
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);  // a signal held meanwhile comes in now
-    }
-    bytesWritten_ += static_cast<std::size_t>(at - bytes.data());
-    if (error != 0) failure_.take(error);
-}
-
-void TtyDisplay::endWriteSignalSafe(const char* tail, std::size_t tailSize, int ms) noexcept {
-    const Deadline deadline = deadlineIn(ms);
-    const char* at = unsent_.load();
-    const bool writing = at != nullptr;
-    const int flags = writing ? flagsBeforeWrite_.load() : ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
-    bool clean = true;
-    if (writing) {
-        const char* start = writeStart_.load();
-        const char* end = writeEnd_.load();
-        // Most of the time for the whole rest, so that the screen shows the
-        // frame; the last part for a clean end if the terminal is too slow.
-        at += writeBefore(fd_, at, static_cast<std::size_t>(end - at), deadlineIn(ms * 3 / 4));
-        if (at < end) {
-            const std::string_view all(start, static_cast<std::size_t>(end - start));
-            const char* stop = start + cleanStop(all, static_cast<std::size_t>(at - start), utf8_);
-            at += writeBefore(fd_, at, static_cast<std::size_t>(stop - at), deadline);
-            clean = at == stop;
-        }
-        unsent_.store(at);
-    }
-    if (clean && tail != nullptr) writeBefore(fd_, tail, tailSize, deadline);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags);
-}
-
-void TtyDisplay::resumeWriteSignalSafe() noexcept {
-    if (unsent_.load() == nullptr) return;
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+    measureWindowIfResized();
+    presenter_.refresh();
 }
 
 }  // namespace shuntcalc
