@@ -495,6 +495,27 @@ TEST_F(PresenterOnTerminal, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
     EXPECT_EQ(onSink.windowCols(), kCols);
 }
 
+// One function builds the hand-back for closeTerminal and for the signal
+// handlers: the settings, then the cursor where the shell is to go on.
+TEST(RestoreBytes, SettingsThenTheCursorInColumnOne) {
+    const std::string settings = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h";
+    struct Case {
+        int row;
+        bool lineBelow;
+        std::string cursor;
+    };
+    const Case cases[] = {
+        {1, false, "\x1b[H"},         {12, false, "\x1b[12H"},   {25, false, "\x1b[25H"},
+        {0, true, "\x1b[H"},          {1, true, "\x1b[1H\r\n"}, {24, true, "\x1b[24H\r\n"},
+        {1234567, true, "\x1b[1234567H\r\n"},
+    };
+    for (const Case& c : cases) {
+        char buf[kRestoreBytesSize];
+        const std::size_t n = restoreBytes(buf, c.row, c.lineBelow);
+        EXPECT_EQ(std::string(buf, n), settings + c.cursor) << "row " << c.row << (c.lineBelow ? ", line below" : "");
+    }
+}
+
 TEST(EmulatorWithoutBce, ErasedCellsTakeTheDefaultBackground) {
     // The test terminal itself: erases blank in the default background, text
     // keeps the one set, also when a sequence comes in two writes.

@@ -14,7 +14,6 @@ public:
     BrowserDisplay();
 
     void present(const Frame& frame) override { presenter_.present(frame); }
-    void aboutToClear(const Frame&) override {}  // the next present shows the cleared screen
     void bell() override;
     bool isTerminal() const override { return true; }
 

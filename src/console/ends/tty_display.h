@@ -31,7 +31,6 @@ public:
     explicit TtyDisplay(int fd, std::string_view charsetName = "UTF-8", TerminalCaps caps = {});
 
     void present(const Frame& frame) override;
-    void aboutToClear(const Frame&) override {}  // the next present shows the cleared screen
     void bell() override { presenter_.bell(); }
     bool isTerminal() const override { return true; }
 
