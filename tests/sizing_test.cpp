@@ -47,6 +47,27 @@ void expectFields(const std::vector<std::pair<Field, float>>& expected) {
     }
 }
 
+// The cases by the letters the tables name them with.
+SizingCase caseOfLetter(char letter) {
+    switch (letter) {
+    case 'A': return SizingCase::DiameterGiven;
+    case 'B': return SizingCase::WidthGiven;
+    case 'C': return SizingCase::RoundWire;
+    default: return SizingCase::Strip;
+    }
+}
+
+// The step that stores a field.
+SizingStep stepStoring(Field field) {
+    if (field == &ParamSet::dh) return SizingStep::Diameter;
+    if (field == &ParamSet::wr) return SizingStep::WidthRatio;
+    if (field == &ParamSet::wh) return SizingStep::Width;
+    if (field == &ParamSet::ss) return SizingStep::CrossSection;
+    if (field == &ParamSet::lh) return SizingStep::Length;
+    if (field == &ParamSet::sp) return SizingStep::Surface;
+    return SizingStep::Overheating;
+}
+
 // A value no calculation produces, put into the fields a case must not
 // touch (or has not reached yet) so that any store to them shows.
 constexpr float kUntouched = 777.0f;
@@ -141,6 +162,8 @@ TEST_F(SizingTest, ReferenceResultsToEveryDigit) {
         const std::string lastCode = params.lastCode;
 
         ASSERT_NO_THROW(computeSizing());
+        EXPECT_TRUE(sizingProgress().complete);
+        EXPECT_EQ(sizingProgress().sizingCase, caseOfLetter(c.name[0]));
 
         expectFields(c.results);
         // inputs and the texts are only read
@@ -191,7 +214,9 @@ TEST_F(SizingTest, CaseFollowsTheExactLastCodeThenTheThickness) {
         params.lastCode = c.lastCode;
         params.wr = kUntouched;
 
+        EXPECT_EQ(sizingCaseFor(params), caseOfLetter(c.expectedCase));
         ASSERT_NO_THROW(computeSizing());
+        EXPECT_EQ(sizingProgress().sizingCase, caseOfLetter(c.expectedCase));
         switch (c.expectedCase) {
         case 'A':
             expectFields({{&ParamSet::hh, 0.0f}, {&ParamSet::th, 35.4624062f}, {&ParamSet::wr, kUntouched}});
@@ -268,6 +293,12 @@ TEST_F(SizingTest, FaultStopsAtTheFailingStepAndKeepsEarlierStores) {
          {&ParamSet::wr, &ParamSet::wh, &ParamSet::ss, &ParamSet::sp, &ParamSet::lh}},
         {"D: hh 1e-15, ratio term beyond the single range", [](ParamSet& p) { p.hh = 1e-15f; }, kOverflow, {},
          {&ParamSet::wr, &ParamSet::wh, &ParamSet::ss, &ParamSet::sp, &ParamSet::lh}},
+        // A later store overflowing, after the steps before it went through.
+        {"C: cooling surface beyond the single range", [](ParamSet& p) { p.ih = 1e20f; }, kOverflow, {},
+         {&ParamSet::sp, &ParamSet::lh}},
+        {"B: length beyond the single range", [](ParamSet& p) { p.lastCode = "wh"; p.wh = 1e19f; p.hh = 1e19f; p.rh = 1; },
+         kOverflow, {},
+         {&ParamSet::lh, &ParamSet::sp, &ParamSet::th, &ParamSet::wr}},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +318,11 @@ TEST_F(SizingTest, FaultStopsAtTheFailingStepAndKeepsEarlierStores) {
         } catch (const Fault& fault) {
             EXPECT_EQ(fault.number(), c.error);
         }
+        // The calculation says which case it ran and in which step it faulted.
+        const SizingProgress& progress = sizingProgress();
+        EXPECT_FALSE(progress.complete);
+        EXPECT_EQ(progress.sizingCase, caseOfLetter(c.name[0]));
+        EXPECT_EQ(progress.step, stepStoring(c.notReached.front())) << "faulting field " << nameOf(c.notReached.front());
         expectFields(c.stored);
         for (Field field : c.notReached) {
             EXPECT_EQ(params.*field, kUntouched) << nameOf(field) << " was stored";

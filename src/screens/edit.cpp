@@ -59,8 +59,7 @@ std::string nextKey() {
 void actOnCode() {
     const std::string& code = params.lastCode;
     if (const Material* row = findMaterial(code)) {
-        params.ro = row->ro;
-        params.tc = row->tc;
+        applyMaterial(params, *row);
         params.materialCode = code;
     } else if (code == "rh") {
         params.rh = ask(texts::kEditPromptResistance);
