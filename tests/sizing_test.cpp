@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/bit_cast.h"
-#include "compute/extended.h"
+#include "compute/faulting_arithmetic.h"
 #include "compute/sizing.h"
 #include "base/fault.h"
 #include "base/params.h"

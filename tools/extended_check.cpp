@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "compute/extended.h"
+#include "compute/faulting_arithmetic.h"
 #include "compute/log_exp.h"
 #include "base/fault.h"
 #include "mpfr_reference.h"

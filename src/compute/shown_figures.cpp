@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "compute/extended.h"
+#include "compute/faulting_arithmetic.h"
 #include "compute/round3.h"
 
 namespace shuntcalc {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/bit_cast.h"
-#include "compute/extended.h"
+#include "compute/faulting_arithmetic.h"
 #include "base/params.h"
 
 namespace shuntcalc {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "compute/extended_number.h"
+#include "compute/extended_type.h"
 #include "base/fault.h"
 #include "base/params.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <random>
 
-#include "compute/extended.h"
+#include "compute/faulting_arithmetic.h"
 #include "base/fault.h"
 
 namespace shuntcalc {

@@ -1,4 +1,4 @@
-#include "compute/extended.h"
+#include "compute/faulting_arithmetic.h"
 
 
 #include "base/bit_cast.h"
