@@ -24,8 +24,8 @@
 #include "console/ends/stream_key_source.h"
 #include "console/ends/terminal_caps.h"
 #include "console/ends/terminal_signals.h"
-#include "console/ends/tty_display.h"
-#include "console/ends/tty_key_source.h"
+#include "console/ends/terminal_display.h"
+#include "console/ends/terminal_key_source.h"
 #include "console/keyboard/keyboard.h"
 #include "console/screen/screen.h"
 
@@ -43,7 +43,7 @@ constexpr int kHandshakeMs = 200;
 
 struct Session {
     bool open = false;
-    std::unique_ptr<TtyDisplay> tty;
+    std::unique_ptr<TerminalDisplay> tty;
     std::unique_ptr<PageDisplay> page;
     std::unique_ptr<KeySource> keys;
     int wakePipe[2] = {-1, -1};
@@ -135,7 +135,7 @@ void openTerminal() {
         // SIGWINCH is what its default does anyway: taking it even when it
         // was ignored at start changes nothing but the redraw.)
         installWindowHandler();
-        session.tty = std::make_unique<TtyDisplay>(kOutFd, charset, caps);
+        session.tty = std::make_unique<TerminalDisplay>(kOutFd, charset, caps);
         session.tty->holdWhileWriting(handBackSignals());
         gHandBack.screen.store(session.tty.get());
     } else {
@@ -167,13 +167,13 @@ void openTerminal() {
             gHandBack.altEscActive = 1;
             session.tty->write(kAltEscOn);
         }
-        auto keys = std::make_unique<TtyKeySource>(kInFd, charset, kitty, std::move(typeAhead));
+        auto keys = std::make_unique<TerminalKeySource>(kInFd, charset, kitty, std::move(typeAhead));
         if (outTty && ::pipe(session.wakePipe) == 0) {
             for (int fd : session.wakePipe) {
                 ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
                 ::fcntl(fd, F_SETFD, FD_CLOEXEC);
             }
-            TtyDisplay* tty = session.tty.get();
+            TerminalDisplay* tty = session.tty.get();
             keys->setWakeup(session.wakePipe[0], [tty] { tty->refresh(); });
             gHandBack.wakeWriteFd = session.wakePipe[1];
         }

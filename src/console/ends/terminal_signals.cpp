@@ -9,14 +9,14 @@
 #include <iterator>
 
 #include "console/ends/presenter.h"
-#include "console/ends/tty_display.h"
+#include "console/ends/terminal_display.h"
 
 namespace shuntcalc {
 
 // What the signal handlers use; all of it is prepared before they are installed.
 HandBack gHandBack;
 
-static_assert(std::atomic<TtyDisplay*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+static_assert(std::atomic<TerminalDisplay*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "signal handlers read these");
 
 namespace {
@@ -64,7 +64,7 @@ std::size_t appendRaw(char* buf, std::size_t at, std::size_t cap, const char* te
 // a terminal that does not read is left as it is.
 void restoreTerminalSignalSafe() {
     const bool handBack = !gHandBack.restored.exchange(true);
-    if (TtyDisplay* tty = gHandBack.screen.load()) {
+    if (TerminalDisplay* tty = gHandBack.screen.load()) {
         char buf[32 + kRestoreBytesSize];
         std::size_t n = 0;
         if (handBack) {
@@ -141,7 +141,7 @@ void onWindowChange(int) {
 // at the end.
 void takeTerminalAgain(bool handedBack) {
     if (gHandBack.rawActive) ::tcsetattr(kInFd, TCSANOW, &gHandBack.rawModes);
-    if (TtyDisplay* tty = gHandBack.screen.load()) {
+    if (TerminalDisplay* tty = gHandBack.screen.load()) {
         char buf[32];
         std::size_t n = 0;
         if (gHandBack.kittyActive) n = appendRaw(buf, n, sizeof buf, handedBack ? kKittyPush : kKittySet);

@@ -12,7 +12,7 @@
 
 namespace shuntcalc {
 
-class TtyDisplay;
+class TerminalDisplay;
 
 // Keyboard flags pushed when the terminal speaks the kitty protocol:
 // 1 disambiguate (Esc needs no timeout), 2 event types (releases can be told
@@ -36,7 +36,7 @@ struct HandBack {
     volatile sig_atomic_t rawActive = 0;     // fd 0 is in raw mode and must be given back
     volatile sig_atomic_t kittyActive = 0;   // keyboard flags were pushed
     volatile sig_atomic_t altEscActive = 0;  // Esc-prefixed Alt was asked for
-    std::atomic<TtyDisplay*> screen{nullptr};  // fd 1 is a terminal we drew on
+    std::atomic<TerminalDisplay*> screen{nullptr};  // fd 1 is a terminal we drew on
     std::atomic<bool> restored{true};        // nothing left to give back
     volatile sig_atomic_t wakeWriteFd = -1;  // wakes the key source for a redraw
     // Set while stopped after a SIGTSTP gave the terminal back: the SIGCONT

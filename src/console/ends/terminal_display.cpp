@@ -1,4 +1,4 @@
-#include "console/ends/tty_display.h"
+#include "console/ends/terminal_display.h"
 
 #include <sys/ioctl.h>
 
@@ -27,7 +27,7 @@ WindowSize measureWindow(int fd) {
 
 }  // namespace
 
-TtyDisplay::TerminalGlyphs::TerminalGlyphs(std::string_view charsetName) {
+TerminalDisplay::TerminalGlyphs::TerminalGlyphs(std::string_view charsetName) {
     Charset charset(charsetName);
     utf8 = charset.isUtf8();
     bytes = glyphBytes(charset);
@@ -35,27 +35,27 @@ TtyDisplay::TerminalGlyphs::TerminalGlyphs(std::string_view charsetName) {
 
 void markWindowResized() noexcept { gWindowResized.store(true, std::memory_order_relaxed); }
 
-TtyDisplay::TtyDisplay(int fd, std::string_view charsetName, TerminalCaps caps)
-    : TtyDisplay(fd, TerminalGlyphs(charsetName), caps) {}
+TerminalDisplay::TerminalDisplay(int fd, std::string_view charsetName, TerminalCaps caps)
+    : TerminalDisplay(fd, TerminalGlyphs(charsetName), caps) {}
 
-TtyDisplay::TtyDisplay(int fd, TerminalGlyphs glyphs, TerminalCaps caps)
+TerminalDisplay::TerminalDisplay(int fd, TerminalGlyphs glyphs, TerminalCaps caps)
     : writer_(fd, glyphs.utf8), presenter_(writer_, std::move(glyphs.bytes), caps) {
     const WindowSize size = measureWindow(fd);
     presenter_.windowChanged(size.rows, size.cols);
 }
 
-void TtyDisplay::measureWindowIfResized() {
+void TerminalDisplay::measureWindowIfResized() {
     if (!gWindowResized.exchange(false, std::memory_order_relaxed)) return;
     const WindowSize size = measureWindow(writer_.fd());
     presenter_.windowChanged(size.rows, size.cols);
 }
 
-void TtyDisplay::present(const Frame& frame) {
+void TerminalDisplay::present(const Frame& frame) {
     measureWindowIfResized();
     presenter_.present(frame);
 }
 
-void TtyDisplay::refresh() {
+void TerminalDisplay::refresh() {
     measureWindowIfResized();
     presenter_.refresh();
 }

@@ -1,7 +1,7 @@
 // The terminal presenter: what it writes, fed into a terminal emulator
 // (libvterm), must show the frame; and it must write little: one write per
 // present, nothing for an unchanged frame, a few bytes for an echoed key.
-#include "console/ends/tty_display.h"
+#include "console/ends/terminal_display.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_), 0);
         ::fcntl(fds_[1], F_SETFL, O_NONBLOCK);
-        display_ = std::make_unique<TtyDisplay>(fds_[0]);
+        display_ = std::make_unique<TerminalDisplay>(fds_[0]);
     }
     void TearDown() override {
         display_.reset();
@@ -80,7 +80,7 @@ protected:
     }
 
     int fds_[2] = {-1, -1};
-    std::unique_ptr<TtyDisplay> display_;
+    std::unique_ptr<TerminalDisplay> display_;
 };
 
 TEST_F(PresenterOnTerminal, AnUnchangedFrameWritesNothingAndEveryPresentIsOneWrite) {
@@ -133,7 +133,7 @@ TEST_F(PresenterOnTerminal, SmallChangesCostFewBytes) {
     for (const Case& c : cases) {
         Frame frame = resultsFrame();
         frame.cursorVisible = c.cursorShown;
-        display_ = std::make_unique<TtyDisplay>(fds_[0]);
+        display_ = std::make_unique<TerminalDisplay>(fds_[0]);
         bytesOf(frame);
         c.change(frame);
         EXPECT_LE(bytesOf(frame), c.maxBytes) << c.what;
@@ -334,7 +334,7 @@ TEST_F(PresenterOnTerminal, AfterEveryPresentTheTerminalShowsTheFrame) {
     // column 81 included. Each kind of terminal gets the same edits, in an
     // emulator that erases in colour only when the presenter was told so.
     for (const Variant& variant : kVariants) {
-        display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", variant.caps);
+        display_ = std::make_unique<TerminalDisplay>(fds_[0], "UTF-8", variant.caps);
         std::mt19937 random(866);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
         Emulator emulator(kRows, kCols, variant.caps.erasesInColour);
@@ -404,7 +404,7 @@ TEST_F(PresenterOnTerminal, TheFirstResultsScreenIsShownOnEveryTerminalAndCheapl
     constexpr std::size_t kBudgetWithBce = 1250;
     const testing::StartupTransition frames = testing::startupTransition();
     for (const Variant& variant : kVariants) {
-        display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", variant.caps);
+        display_ = std::make_unique<TerminalDisplay>(fds_[0], "UTF-8", variant.caps);
         Emulator emulator(kRows, kCols, variant.caps.erasesInColour);
         display_->present(blueFrame());
         display_->present(frames.startup);
@@ -426,7 +426,7 @@ TEST_F(PresenterOnTerminal, TheFirstResultsScreenIsShownOnEveryTerminalAndCheapl
 
 TEST_F(PresenterOnTerminal, ADigitTypedAtTheEndOfTheLineIsOneByteOnEveryTerminal) {
     for (const Variant& variant : kVariants) {
-        display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", variant.caps);
+        display_ = std::make_unique<TerminalDisplay>(fds_[0], "UTF-8", variant.caps);
         Frame frame = resultsFrame();
         bytesOf(frame);
         for (int typed = 1; typed <= 3; ++typed) {
@@ -444,7 +444,7 @@ TEST_F(PresenterOnTerminal, TwentyFourBitColoursAreThePcPalette) {
     for (int attr = 0; attr < 256; ++attr)
         frame.cells[static_cast<std::size_t>(attr / kCols)][static_cast<std::size_t>(attr % kCols)] = {
             '#', static_cast<std::uint8_t>(attr)};
-    display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", TerminalCaps{true, ColourDepth::Rgb24});
+    display_ = std::make_unique<TerminalDisplay>(fds_[0], "UTF-8", TerminalCaps{true, ColourDepth::Rgb24});
     display_->present(frame);
     Emulator emulator(kRows, kCols);
     for (const std::string& w : writes()) emulator.feed(w);
@@ -471,7 +471,7 @@ TEST_F(PresenterOnTerminal, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
     const TerminalCaps caps{true, ColourDepth::Rgb24};
     Recorder recorder;
     Presenter onSink(recorder, utf8GlyphBytes(), caps);
-    display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", caps);
+    display_ = std::make_unique<TerminalDisplay>(fds_[0], "UTF-8", caps);
 
     Frame frame = resultsFrame();
     std::vector<Frame> frames{frame};
@@ -543,7 +543,7 @@ protected:
         ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
         ::fcntl(master_, F_SETFL, O_NONBLOCK);
         emulator_ = std::make_unique<Emulator>(rows, cols);
-        display_ = std::make_unique<TtyDisplay>(slave_);
+        display_ = std::make_unique<TerminalDisplay>(slave_);
     }
     void resize(int rows, int cols) {
         winsize size{};
@@ -568,7 +568,7 @@ protected:
     }
     int master_ = -1, slave_ = -1;
     std::unique_ptr<Emulator> emulator_;
-    std::unique_ptr<TtyDisplay> display_;
+    std::unique_ptr<TerminalDisplay> display_;
 };
 
 TEST_F(SizedWindow, A24RowWindowShowsRows1To24AndNothingScrolls) {
@@ -594,7 +594,7 @@ TEST_F(SizedWindow, ATooSmallWindowShowsANoticeAndTheFrameComesBackWhenItGrows) 
     Frame frame = resultsFrame();
     display_->present(frame);
     pump();
-    EXPECT_NE(emulator_->screenText().find(TtyDisplay::kTooSmallNotice), std::string::npos);
+    EXPECT_NE(emulator_->screenText().find(TerminalDisplay::kTooSmallNotice), std::string::npos);
     EXPECT_EQ(emulator_->screenText().find("Матеpиал"), std::string::npos);
 
     put(frame, 12, 1, "1");  // the program goes on meanwhile
@@ -605,7 +605,7 @@ TEST_F(SizedWindow, ATooSmallWindowShowsANoticeAndTheFrameComesBackWhenItGrows) 
     resize(18, 50);
     display_->refresh();
     pump();
-    EXPECT_NE(emulator_->screenText().find(TtyDisplay::kTooSmallNotice), std::string::npos);
+    EXPECT_NE(emulator_->screenText().find(TerminalDisplay::kTooSmallNotice), std::string::npos);
     EXPECT_NE(emulator_->screenText().find("(this one is 50x18)"), std::string::npos) << emulator_->screenText();
 
     resize(25, 80);
@@ -617,7 +617,7 @@ TEST_F(SizedWindow, ATooSmallWindowShowsANoticeAndTheFrameComesBackWhenItGrows) 
     resize(24, 79);
     display_->refresh();
     pump();
-    EXPECT_NE(emulator_->screenText().find(TtyDisplay::kTooSmallNotice), std::string::npos);
+    EXPECT_NE(emulator_->screenText().find(TerminalDisplay::kTooSmallNotice), std::string::npos);
 }
 
 TEST_F(SizedWindow, ALargerWindowShowsTheFrameTopLeftAndBlanksAroundIt) {

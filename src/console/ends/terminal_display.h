@@ -23,12 +23,12 @@ namespace shuntcalc {
 // redraws it all, cursor state included.
 void markWindowResized() noexcept;
 
-class TtyDisplay : public Display {
+class TerminalDisplay : public Display {
 public:
     // Writes to fd in the given charset, relying on no more than `caps` (by
     // default: no bce, the terminal's 16 colours). The window size is read
     // from fd; an fd that is no terminal counts as a window of 80 x 25.
-    explicit TtyDisplay(int fd, std::string_view charsetName = "UTF-8", TerminalCaps caps = {});
+    explicit TerminalDisplay(int fd, std::string_view charsetName = "UTF-8", TerminalCaps caps = {});
 
     void present(const Frame& frame) override;
     void bell() override { presenter_.bell(); }
@@ -70,7 +70,7 @@ private:
         std::array<std::string, 256> bytes;
         bool utf8 = true;
     };
-    TtyDisplay(int fd, TerminalGlyphs glyphs, TerminalCaps caps);
+    TerminalDisplay(int fd, TerminalGlyphs glyphs, TerminalCaps caps);
     void measureWindowIfResized();
 
     TerminalWriter writer_;
