@@ -5,6 +5,7 @@
 #include "compute/sizing.h"
 #include "console/screen/screen.h"
 #include "control/fault_exit.h"
+#include "screens/colors.h"
 #include "screens/edit.h"
 #include "screens/results.h"
 #include "screens/startup.h"
@@ -12,13 +13,11 @@
 namespace shuntcalc {
 namespace {
 
-constexpr int kYellow = 14;
-constexpr int kBlue = 1;
 constexpr char kEscape = 27;
 
 void prepareConsole() {
     setTextMode();
-    setColor(kYellow, kBlue);
+    setColor(colors::kWorking, colors::kWorkingBackground);
     clearScreen();
 }
 

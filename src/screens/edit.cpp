@@ -8,15 +8,13 @@
 #include "console/screen/screen.h"
 #include "base/params.h"
 #include "screens/ask.h"
+#include "screens/colors.h"
 #include "screens/credits.h"
 #include "screens/texts.h"
 
 namespace shuntcalc {
 namespace {
 
-constexpr int kRuleColor = 13;
-constexpr int kTitleColor = 11;
-constexpr int kWorkingColor = 14;
 const std::string kEscape(1, '\x1b');
 
 void line(std::string_view utf8) { printLine(cp866(utf8)); }
@@ -24,12 +22,12 @@ void line(std::string_view utf8) { printLine(cp866(utf8)); }
 void printMenu() {
     printLine();
     printLine();
-    setColor(kRuleColor);
+    setColor(colors::kMenuRule);
     line(texts::kMenuRule);
-    setColor(kTitleColor);
+    setColor(colors::kMenuTitle);
     line(texts::kMenuTitle);
     line(texts::kMenuCarets);
-    setColor(kWorkingColor);
+    setColor(colors::kWorking);
     line(texts::kMenuMaterials1);
     line(texts::kMenuMaterials2);
     line(texts::kMenuDiameter);
