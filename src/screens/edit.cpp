@@ -44,8 +44,9 @@ void discardWaitingKeys() {
     }
 }
 
-// pollKey never waits, but a second empty poll in a row blocks in the kernel
-// until input arrives, so this loop sleeps rather than spins.
+// The first empty pollKey returns at once; a second empty poll in a row
+// blocks in the kernel until input arrives, so this loop sleeps rather than
+// spins.
 std::string nextKey() {
     std::string key;
     do {
