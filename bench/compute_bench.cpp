@@ -9,7 +9,7 @@
 
 #include "compute/round3.h"
 #include "compute/sizing.h"
-#include "control/params.h"
+#include "base/params.h"
 #include "support/reference_inputs.h"
 #include "support/x87_reference.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ends/tty_display.h"
+#include "console/ends/terminal_display.h"
 #include "support/sample_frames.h"
 
 namespace {
@@ -29,11 +29,11 @@ class NullTerminal {
 public:
     explicit NullTerminal(TerminalCaps caps) : fd_(::open("/dev/null", O_WRONLY)), display_(fd_, "UTF-8", caps) {}
     ~NullTerminal() { ::close(fd_); }
-    TtyDisplay& display() { return display_; }
+    TerminalDisplay& display() { return display_; }
 
 private:
     int fd_;
-    TtyDisplay display_;
+    TerminalDisplay display_;
 };
 
 void report(benchmark::State& state, std::size_t bytes) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/command_line.h"
-#include "console/keyboard/program_end.h"
+#include "base/program_end.h"
 #include "console/ends/terminal.h"
 #include "control/program.h"
 

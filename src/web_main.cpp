@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/ends/browser.h"
-#include "console/keyboard/program_end.h"
+#include "base/program_end.h"
 #include "control/program.h"
 
 int main() {

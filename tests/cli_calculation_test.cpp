@@ -141,6 +141,13 @@ TEST(CliCalculation, FaultsNameTheQuantityAndTheCause) {
          "cannot compute the overheating: the thickness is 0 (division by zero)"},
         {"width given, resistance 0", with(with(with(base, Input::Width, 10.0f), Input::Thickness, 1.0f), Input::Resistance, 0.0f),
          "cannot compute the overheating: the resistance is 0, so the length comes out as 0 (division by zero)"},
+        // Every step before it went through: the fault is the later store's.
+        {"round wire, the cooling surface beyond the single range",
+         with(with(base, Input::Overheating, 50.0f), Input::Current, 1e20f),
+         "cannot compute the cooling surface: the result is beyond the single-precision range, about 3.4E+38 (overflow)"},
+        {"width given, the length beyond the single range",
+         with(with(with(base, Input::Width, 1e19f), Input::Thickness, 1e19f), Input::Resistance, 1.0f),
+         "cannot compute the length: the result is beyond the single-precision range, about 3.4E+38 (overflow)"},
         {"overheating too small to round", with(with(base, Input::Diameter, 1.0f), Input::Current, 1e-18f),
          "cannot show the overheating: it is too close to 0 to be rounded to three digits, below 1.0000006E-36 (overflow)"},
     };

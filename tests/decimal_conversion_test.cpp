@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "compute/bit_cast.h"
-#include "console/prompt/decimal_conversion.h"
+#include "base/bit_cast.h"
+#include "console/numbers/decimal_conversion.h"
 
 namespace shuntcalc {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control/params.h"
+#include "base/params.h"
 #include "screens/edit.h"
 #include "screens/texts.h"
 #include "support/program_fixture.h"

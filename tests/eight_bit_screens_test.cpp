@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/ends/page_display.h"
-#include "console/ends/tty_display.h"
-#include "control/fault.h"
+#include "console/ends/terminal_display.h"
+#include "base/fault.h"
 #include "control/fault_exit.h"
 #include "control/program.h"
 #include "screens/texts.h"
@@ -89,7 +89,7 @@ TEST_F(EightBitScreens, NoScreenSendsAC1ByteToThe8BitTerminal) {
     for (const char* charset : {"KOI8-R", "CP866", "ISO-8859-5"}) {
         OutputFile out;
         {
-            TtyDisplay tty(out.fd(), charset);
+            TerminalDisplay tty(out.fd(), charset);
             for (const Frame& frame : frames) tty.present(frame);
         }
         const std::string sent = out.contents();

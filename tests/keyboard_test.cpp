@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/keyboard/key_queue.h"
-#include "console/keyboard/program_end.h"
+#include "base/program_end.h"
 #include "console/prompt/prompt.h"
 #include "console/screen/cp866.h"
 #include "console/screen/screen.h"

@@ -1,4 +1,4 @@
-#include "console/prompt/number_format.h"
+#include "console/numbers/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "compute/bit_cast.h"
+#include "base/bit_cast.h"
 #include "console/screen/cp866.h"
 #include "console/screen/screen.h"
 

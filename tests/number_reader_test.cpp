@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/screen/cp866.h"
-#include "console/prompt/number_reader.h"
+#include "console/numbers/number_reader.h"
 
 namespace shuntcalc {
 namespace {

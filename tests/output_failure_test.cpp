@@ -13,8 +13,8 @@
 #include <string>
 
 #include "console/ends/page_display.h"
-#include "console/ends/tty_display.h"
-#include "console/keyboard/program_end.h"
+#include "console/ends/terminal_display.h"
+#include "base/program_end.h"
 #include "console/screen/cp866.h"
 
 namespace shuntcalc {
@@ -101,7 +101,7 @@ TEST_F(OutputFailure, ThePageWriterEndsTheProgramWithTheReason) {
 TEST_F(OutputFailure, TheTerminalPresenterEndsTheProgramWithTheReason) {
     for (const BrokenOutput& output : kOutputs) {
         const int fd = output.open();
-        TtyDisplay tty(fd);
+        TerminalDisplay tty(fd);
         Frame frame = textFrame();
         expectFailureReported(
             output,

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "compute/bit_cast.h"
-#include "control/params.h"
+#include "base/bit_cast.h"
+#include "base/params.h"
 
 namespace shuntcalc {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "compute/bit_cast.h"
-#include "console/keyboard/program_end.h"
-#include "control/fault.h"
+#include "base/bit_cast.h"
+#include "base/program_end.h"
+#include "base/fault.h"
 #include "control/fault_exit.h"
 #include "control/program.h"
 #include "screens/texts.h"

@@ -12,7 +12,7 @@
 
 #include "console/screen/cp866.h"
 #include "console/keyboard/keyboard.h"
-#include "console/keyboard/program_end.h"
+#include "base/program_end.h"
 #include "console/screen/screen.h"
 #include "support/fake_terminal.h"
 #include "support/typist_key_source.h"

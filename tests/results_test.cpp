@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compute/sizing.h"
-#include "control/fault.h"
+#include "base/fault.h"
 #include "screens/results.h"
 #include "screens/texts.h"
 #include "support/row_layout.h"

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "compute/bit_cast.h"
+#include "base/bit_cast.h"
 #include "compute/round3.h"
-#include "control/fault.h"
+#include "base/fault.h"
 
 namespace shuntcalc {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/screen/cp866.h"
-#include "control/fault.h"
+#include "base/fault.h"
 #include "support/fake_terminal.h"
 
 namespace shuntcalc {

@@ -1,7 +1,8 @@
 // The sizing calculation against hand-checked reference results, to the last
 // bit of every stored single, and its faults: which error, which fields the
-// steps before the fault had already stored, and that the faulting field
-// kept its old value. Also the extended-precision helpers it is built on.
+// steps before the fault had already stored, that the faulting field kept
+// its old value, and which case and step the calculation reports. The
+// arithmetic it is built on has its own test, faulting_arithmetic_test.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "compute/bit_cast.h"
-#include "compute/extended.h"
+#include "base/bit_cast.h"
+#include "compute/faulting_arithmetic.h"
 #include "compute/sizing.h"
-#include "control/fault.h"
-#include "control/params.h"
+#include "base/fault.h"
+#include "base/params.h"
 #include "support/x87_reference.h"
 
 namespace shuntcalc {
@@ -45,6 +46,27 @@ void expectFields(const std::vector<std::pair<Field, float>>& expected) {
         EXPECT_EQ(bitsOf(params.*field), bitsOf(value))
             << nameOf(field) << " is " << params.*field << ", expected " << value;
     }
+}
+
+// The cases by the letters the tables name them with.
+SizingCase caseOfLetter(char letter) {
+    switch (letter) {
+    case 'A': return SizingCase::DiameterGiven;
+    case 'B': return SizingCase::WidthGiven;
+    case 'C': return SizingCase::RoundWire;
+    default: return SizingCase::Strip;
+    }
+}
+
+// The step that stores a field.
+SizingStep stepStoring(Field field) {
+    if (field == &ParamSet::dh) return SizingStep::Diameter;
+    if (field == &ParamSet::wr) return SizingStep::WidthRatio;
+    if (field == &ParamSet::wh) return SizingStep::Width;
+    if (field == &ParamSet::ss) return SizingStep::CrossSection;
+    if (field == &ParamSet::lh) return SizingStep::Length;
+    if (field == &ParamSet::sp) return SizingStep::Surface;
+    return SizingStep::Overheating;
 }
 
 // A value no calculation produces, put into the fields a case must not
@@ -141,6 +163,8 @@ TEST_F(SizingTest, ReferenceResultsToEveryDigit) {
         const std::string lastCode = params.lastCode;
 
         ASSERT_NO_THROW(computeSizing());
+        EXPECT_TRUE(sizingProgress().complete);
+        EXPECT_EQ(sizingProgress().sizingCase, caseOfLetter(c.name[0]));
 
         expectFields(c.results);
         // inputs and the texts are only read
@@ -191,7 +215,9 @@ TEST_F(SizingTest, CaseFollowsTheExactLastCodeThenTheThickness) {
         params.lastCode = c.lastCode;
         params.wr = kUntouched;
 
+        EXPECT_EQ(sizingCaseFor(params), caseOfLetter(c.expectedCase));
         ASSERT_NO_THROW(computeSizing());
+        EXPECT_EQ(sizingProgress().sizingCase, caseOfLetter(c.expectedCase));
         switch (c.expectedCase) {
         case 'A':
             expectFields({{&ParamSet::hh, 0.0f}, {&ParamSet::th, 35.4624062f}, {&ParamSet::wr, kUntouched}});
@@ -268,6 +294,12 @@ TEST_F(SizingTest, FaultStopsAtTheFailingStepAndKeepsEarlierStores) {
          {&ParamSet::wr, &ParamSet::wh, &ParamSet::ss, &ParamSet::sp, &ParamSet::lh}},
         {"D: hh 1e-15, ratio term beyond the single range", [](ParamSet& p) { p.hh = 1e-15f; }, kOverflow, {},
          {&ParamSet::wr, &ParamSet::wh, &ParamSet::ss, &ParamSet::sp, &ParamSet::lh}},
+        // A later store overflowing, after the steps before it went through.
+        {"C: cooling surface beyond the single range", [](ParamSet& p) { p.ih = 1e20f; }, kOverflow, {},
+         {&ParamSet::sp, &ParamSet::lh}},
+        {"B: length beyond the single range", [](ParamSet& p) { p.lastCode = "wh"; p.wh = 1e19f; p.hh = 1e19f; p.rh = 1; },
+         kOverflow, {},
+         {&ParamSet::lh, &ParamSet::sp, &ParamSet::th, &ParamSet::wr}},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +319,11 @@ TEST_F(SizingTest, FaultStopsAtTheFailingStepAndKeepsEarlierStores) {
         } catch (const Fault& fault) {
             EXPECT_EQ(fault.number(), c.error);
         }
+        // The calculation says which case it ran and in which step it faulted.
+        const SizingProgress& progress = sizingProgress();
+        EXPECT_FALSE(progress.complete);
+        EXPECT_EQ(progress.sizingCase, caseOfLetter(c.name[0]));
+        EXPECT_EQ(progress.step, stepStoring(c.notReached.front())) << "faulting field " << nameOf(c.notReached.front());
         expectFields(c.stored);
         for (Field field : c.notReached) {
             EXPECT_EQ(params.*field, kUntouched) << nameOf(field) << " was stored";
@@ -352,107 +389,6 @@ TEST_F(SizingTest, CubeRootTakesTheSingleNearestOneThirdAsItsExponent) {
         ASSERT_NO_THROW(computeSizing());
         expectFields({{&ParamSet::dh, c.dh}, {&ParamSet::ss, c.ss}, {&ParamSet::lh, c.lh}});
     }
-}
-
-// --- The extended-precision helpers ---
-
-int faultOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const Fault& fault) {
-        return fault.number();
-    }
-    return 0;
-}
-
-TEST(ExtendedArithmeticTest, StoreRoundsToNearestAndFaultsOnlyBeyondTheSingleRange) {
-    const Extended max = FLT_MAX;
-    const float halfUlp = 0x1p103f;  // half the spacing of singles at FLT_MAX
-    const float tiny = 0x1p-149f;    // the smallest single subnormal
-    struct Case {
-        Extended value;
-        int error;
-        float stored;
-    };
-    const Case cases[] = {
-        {max, 0, FLT_MAX},
-        {max + 0x1p102f, 0, FLT_MAX},  // rounds down to the largest single
-        {(max + halfUlp) - 0x1p64f, 0, FLT_MAX},  // one extended ulp below the tie
-        {-(max + 0x1p102f), 0, -FLT_MAX},
-        {max + halfUlp, kOverflow, 0},  // the tie goes to 2^128, beyond the range
-        {-(max + halfUlp), kOverflow, 0},
-        {Extended(1e30f) * 1e30f, kOverflow, 0},
-        {Extended(1e-20f) * 1e-20f, 0, 0x1.16c2p-133f},  // a denormal, no fault
-        {Extended(tiny) * 1.5f, 0, 2 * tiny},  // denormal ties to even
-        {Extended(tiny) * 2.5f, 0, 2 * tiny},
-        {Extended(tiny) * 0.5f, 0, 0.0f},  // half the smallest denormal: the even neighbour is 0
-        {Extended(tiny) * 0.5f + Extended(tiny) * 0x1p-40f, 0, tiny},
-        {Extended(0x1p-126f) - Extended(tiny) * 0.5f, 0, 0x1p-126f},  // rounds up into the normal range
-        {Extended(1e-30f) * 1e-30f, 0, 0.0f},
-        {Extended(-1e-30f) * 1e-30f, 0, -0.0f},
-        {Extended(1.0f) + 0x1p-24f, 0, 1.0f},  // tie to even
-        {Extended(1.0f) + 0x1.8p-23f, 0, 1.0f + 0x1p-22f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.value.significand() << std::dec << " * 2^" << c.value.exponent());
-        float stored = 12345.0f;
-        EXPECT_EQ(faultOf([&] { stored = storeSingle(c.value); }), c.error);
-        if (c.error == 0) EXPECT_EQ(bitsOf(stored), bitsOf(c.stored));
-        else EXPECT_EQ(stored, 12345.0f);
-#ifdef SHUNTCALC_HAVE_X87
-        // the same store as the x87 made it
-        float reference = 12345.0f;
-        EXPECT_EQ(faultOf([&] { reference = x87::storeSingle(x87::toLongDouble(c.value)); }), c.error);
-        if (c.error == 0) {
-            EXPECT_EQ(bitsOf(reference), bitsOf(c.stored));
-        }
-#endif
-    }
-}
-
-TEST(ExtendedArithmeticTest, DivisionSquareRootAndPowerFaults) {
-    struct Case {
-        const char* name;
-        std::function<void()> operation;
-        int error;
-    };
-    const Case cases[] = {
-        {"1 / 0", [] { divide(1.0f, 0.0f); }, kDivisionByZero},
-        {"-1 / -0", [] { divide(-1.0f, -0.0f); }, kDivisionByZero},
-        {"0 / 0", [] { divide(0.0f, 0.0f); }, kOverflow},
-        {"-0 / 0", [] { divide(-0.0f, 0.0f); }, kOverflow},
-        {"sqrt(-1e-30)", [] { squareRoot(-1e-30f); }, kIllegalFunctionCall},
-        {"(-8) ^ one third", [] { power(-8.0f, 0.333333343f); }, kIllegalFunctionCall},
-        {"sqrt(-0)", [] { squareRoot(-0.0f); }, 0},
-        {"0 ^ one third", [] { power(0.0f, 0.333333343f); }, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(faultOf(c.operation), c.error);
-    }
-}
-
-TEST(ExtendedArithmeticTest, PowersOfZeroAndNegativeBases) {
-    const std::pair<float, float> squares[] = {{0.0f, 0.0f}, {-0.0f, 0.0f}, {2.0f, 4.0f}, {-2.0f, 4.0f},
-                                               {0.5f, 0.25f}, {-3.0f, 9.0f}};
-    for (const auto& [base, square] : squares) {
-        EXPECT_EQ(storeSingle(power(base, 2.0f)), storeSingle(square)) << base;
-    }
-    const std::pair<float, float> cubes[] = {{0.0f, 0.0f}, {2.0f, 8.0f}, {-2.0f, -8.0f}, {-1.0f, -1.0f},
-                                             {-0.5f, -0.125f}, {-3.0f, -27.0f}};
-    for (const auto& [base, cube] : cubes) {
-        EXPECT_EQ(storeSingle(power(base, 3.0f)), storeSingle(cube)) << base;
-    }
-    // The exponent is the single a little above 1/3, so 8 ^ it is a little above 2.
-    EXPECT_GT(power(8.0f, 0.333333343f), 2.0f);
-    EXPECT_EQ(storeSingle(power(8.0f, 0.333333343f)), 2.0f);
-    // the extended value nearest 0.709248159308735, the cube of the reference diameter
-    const Extended radicand = Extended::fromParts(false, -1, 0xB5914990FAADD214u);
-    EXPECT_EQ(storeSingle(power(radicand, 0.333333343f)), 0.891797125f);
-#ifdef SHUNTCALC_HAVE_X87
-    EXPECT_EQ(x87::toLongDouble(radicand), 0.709248159308735L);
-    EXPECT_EQ(x87::storeSingle(x87::power(0.709248159308735L, 0.333333343f)), 0.891797125f);
-#endif
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include <functional>
 #include <string>
 
-#include "compute/extended.h"
+#include "compute/faulting_arithmetic.h"
 #include "compute/log_exp.h"
-#include "control/fault.h"
+#include "base/fault.h"
 #include "mpfr_reference.h"
 #include "operand_draws.h"
 #include "sizing_comparison.h"

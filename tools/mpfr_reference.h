@@ -8,7 +8,7 @@
 
 #include <mpfr.h>
 
-#include "compute/extended_number.h"
+#include "compute/extended_type.h"
 
 namespace shuntcalc::check {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "compute/sizing.h"
-#include "control/fault.h"
-#include "control/params.h"
+#include "base/fault.h"
+#include "base/params.h"
 #include "support/reference_inputs.h"
 #include "support/x87_reference.h"
 

@@ -1,51 +1,22 @@
 #include "cli/calculation.h"
 
-#include <cmath>
-#include <limits>
-#include <utility>
+#include <cstddef>
 
+#include "base/fault.h"
 #include "cli/fault_reason.h"
-#include "compute/extended.h"
 #include "compute/round3.h"
+#include "compute/shown_figures.h"
 #include "compute/sizing.h"
-#include "console/prompt/number_format.h"
-#include "control/fault.h"
+#include "console/numbers/number_format.h"
 
 namespace shuntcalc::cli {
 
 namespace {
 
-using Field = float ParamSet::*;
-struct Step {
-    Field field;
-    Quantity quantity;
-};
-
-// The fields each case stores, in the order it stores them (the thickness
-// that the diameter case sets to 0 first cannot fail and is left out).
-std::vector<Step> storedSteps(SizingCase sizingCase) {
-    switch (sizingCase) {
-    case SizingCase::DiameterGiven:
-        return {{&ParamSet::ss, Quantity::CrossSection}, {&ParamSet::lh, Quantity::Length},
-                {&ParamSet::sp, Quantity::Surface}, {&ParamSet::th, Quantity::Overheating}};
-    case SizingCase::WidthGiven:
-        return {{&ParamSet::ss, Quantity::CrossSection}, {&ParamSet::lh, Quantity::Length},
-                {&ParamSet::sp, Quantity::Surface}, {&ParamSet::th, Quantity::Overheating},
-                {&ParamSet::wr, Quantity::WidthRatio}};
-    case SizingCase::RoundWire:
-        return {{&ParamSet::dh, Quantity::Diameter}, {&ParamSet::ss, Quantity::CrossSection},
-                {&ParamSet::sp, Quantity::Surface}, {&ParamSet::lh, Quantity::Length}};
-    case SizingCase::Strip:
-        return {{&ParamSet::wr, Quantity::Width}, {&ParamSet::wh, Quantity::Width},
-                {&ParamSet::ss, Quantity::CrossSection}, {&ParamSet::sp, Quantity::Surface},
-                {&ParamSet::lh, Quantity::Length}};
-    }
-    return {};
-}
-
 // The parameter set as the start-up and the edit codes leave it before the
-// calculation of the case.
-ParamSet startingParams(const Inputs& inputs, SizingCase sizingCase) {
+// calculation: the inputs in their fields, the material as its code selects
+// it, and the code entered last, which chooses the case.
+ParamSet startingParams(const Inputs& inputs) {
     ParamSet p;
     auto take = [&](Input input, float& field) {
         if (inputs.has(input)) field = *inputs[input];
@@ -59,23 +30,14 @@ ParamSet startingParams(const Inputs& inputs, SizingCase sizingCase) {
     if (inputs.material) {
         const Material* row = findMaterial(*inputs.material);
         if (row == nullptr) throw CalculationError("unknown material '" + *inputs.material + "'");
-        p.ro = row->ro;
-        p.tc = row->tc;
+        applyMaterial(p, *row);
         p.materialCode = std::string(row->code);
     } else {
         take(Input::Resistivity, p.ro);
         take(Input::Tempco, p.tc);
         p.materialCode = "ro";
     }
-    // The code entered last chooses the case. For a design it is th, as
-    // after typing an overheating: never ro, whose screen leaves the
-    // temperature error out.
-    switch (sizingCase) {
-    case SizingCase::DiameterGiven: p.lastCode = "dh"; break;
-    case SizingCase::WidthGiven: p.lastCode = "wh"; break;
-    case SizingCase::RoundWire:
-    case SizingCase::Strip: p.lastCode = "th"; break;
-    }
+    p.lastCode = std::string(lastCodeFor(inputs));
     p.startCode = p.materialCode;
     return p;
 }
@@ -84,43 +46,62 @@ ParamSet startingParams(const Inputs& inputs, SizingCase sizingCase) {
     throw CalculationError("cannot compute " + std::string(quantityName(quantity)) + ": " + reason);
 }
 
-void runSizing(SizingCase sizingCase, const ParamSet& before) {
-    // Each step the case stores starts out as NaN, which no calculation ever
-    // stores; after a fault the first one still NaN is the step that failed.
-    const std::vector<Step> steps = storedSteps(sizingCase);
-    for (const Step& step : steps) params.*step.field = std::numeric_limits<float>::quiet_NaN();
-    try {
-        computeSizing();
-    } catch (const Fault& fault) {
-        for (const Step& step : steps) {
-            if (std::isnan(params.*step.field))
-                cannot(step.quantity, faultReason(sizingCase, step.quantity, before, fault.number()));
-        }
-        cannot(steps.back().quantity, faultReason(sizingCase, steps.back().quantity, before, fault.number()));
+// The quantity a step of the calculation computes, as the messages name it:
+// the strip design finds its ratio only on the way to the width.
+Quantity quantityOf(SizingCase sizingCase, SizingStep step) {
+    switch (step) {
+    case SizingStep::Diameter: return Quantity::Diameter;
+    case SizingStep::WidthRatio: return sizingCase == SizingCase::Strip ? Quantity::Width : Quantity::WidthRatio;
+    case SizingStep::Width: return Quantity::Width;
+    case SizingStep::CrossSection: return Quantity::CrossSection;
+    case SizingStep::Length: return Quantity::Length;
+    case SizingStep::Surface: return Quantity::Surface;
+    case SizingStep::Overheating: return Quantity::Overheating;
+    }
+    return Quantity::Diameter;
+}
+
+Quantity quantityOf(FigureId id) {
+    switch (id) {
+    case FigureId::Diameter: return Quantity::Diameter;
+    case FigureId::Width: return Quantity::Width;
+    case FigureId::Length: return Quantity::Length;
+    case FigureId::CrossSection: return Quantity::CrossSection;
+    case FigureId::Surface: return Quantity::Surface;
+    case FigureId::Overheating: return Quantity::Overheating;
+    case FigureId::TemperatureError: return Quantity::TemperatureError;
+    default: return Quantity::Length;  // the others are shown as stored: they cannot fail
     }
 }
 
-// The display figures, formed in the order the results screen forms them,
-// so that the first one that faults is the one the screen would stop at.
-class FigureMaker {
-public:
-    float rounded(float value, Quantity quantity) {
+// The two factors of a figure the screen forms as a product, for the message.
+std::string_view productOf(FigureId id) {
+    return id == FigureId::Width ? "the thickness and the width ratio"
+                                 : "the temperature coefficient and the overheating";
+}
+
+// The figure as the screen forms it, with a fault told in words: a product
+// beyond the single range cannot be computed, a value too small for round3
+// cannot be shown.
+Figure makeFigure(FigureId id, const ParamSet& p) {
+    const FigureInfo& info = figureInfo(id);
+    float formed = 0.0f;
+    try {
+        formed = formedValue(id, p);
+    } catch (const Fault&) {
+        cannot(quantityOf(id), "the product of " + std::string(productOf(id)) +
+                                   " is beyond the single-precision range, about 3.4E+38 (overflow)");
+    }
+    float shown = formed;
+    if (info.rounded) {
         try {
-            return round3(value);
+            shown = round3(formed);
         } catch (const Fault&) {
-            throw CalculationError("cannot show " + std::string(quantityName(quantity)) + ": " + roundingReason());
+            throw CalculationError("cannot show " + std::string(quantityName(quantityOf(id))) + ": " + roundingReason());
         }
     }
-    // A product the screen stores as a single of its own before rounding it.
-    float product(float a, float b, Quantity quantity, std::string_view what) {
-        try {
-            return storeSingle(Extended(a) * b);
-        } catch (const Fault&) {
-            cannot(quantity, "the product of " + std::string(what) +
-                                 " is beyond the single-precision range, about 3.4E+38 (overflow)");
-        }
-    }
-};
+    return {info.key, storedValue(id, p), shown, info.unit};
+}
 
 }  // namespace
 
@@ -140,47 +121,38 @@ const Figure* findFigure(const Sizing& sizing, std::string_view key) {
 }
 
 Sizing calculate(const Inputs& inputs) {
-    const SizingCase sizingCase = caseFor(inputs);
-    const ParamSet before = startingParams(inputs, sizingCase);
+    const ParamSet before = startingParams(inputs);
     params = before;
-    runSizing(sizingCase, before);
+    try {
+        computeSizing();
+    } catch (const Fault& fault) {
+        const SizingProgress& run = sizingProgress();
+        const Quantity failed = quantityOf(run.sizingCase, run.step);
+        cannot(failed, faultReason(run.sizingCase, failed, before, fault.number()));
+    }
     const ParamSet& p = params;
 
-    FigureMaker make;
-    const float overheating = make.rounded(p.th, Quantity::Overheating);
-    const bool roundWire = p.hh == 0.0f;  // the screen's choice of layout
-    const float length = make.rounded(p.lh, Quantity::Length);
-    float diameter = 0.0f;
-    float width = 0.0f;
-    if (roundWire) {
-        diameter = make.rounded(p.dh, Quantity::Diameter);
-    } else {
-        width = make.rounded(make.product(p.hh, p.wr, Quantity::Width, "the thickness and the width ratio"),
-                             Quantity::Width);
-    }
-    const float section = make.rounded(p.ss, Quantity::CrossSection);
-    const float surface = make.rounded(p.sp, Quantity::Surface);
-    const float error = make.product(p.tc, p.th, Quantity::TemperatureError,
-                                     "the temperature coefficient and the overheating");
-    const float shownError = make.rounded(error, Quantity::TemperatureError);
+    // Formed in the order the results screen forms them, so that the first
+    // one that faults is the one the screen would stop at.
+    std::vector<Figure> formed;
+    std::vector<FigureId> ids = screenFigures(p);
+    for (FigureId id : ids) formed.push_back(makeFigure(id, p));
+    // The coefficient is not on the screen, but a script wants it too.
+    ids.push_back(FigureId::Tempco);
+    formed.push_back(makeFigure(FigureId::Tempco, p));
 
-    Sizing sizing{sizingCase, p.materialCode, p, {}};
-    auto& f = sizing.figures;
-    f.push_back({"resistance", p.rh, p.rh, nameOf(Input::Resistance).unit});
-    f.push_back({"current", p.ih, p.ih, nameOf(Input::Current).unit});
-    f.push_back({"overheating", p.th, overheating, nameOf(Input::Overheating).unit});
-    if (roundWire) {
-        f.push_back({"diameter", p.dh, diameter, "mm"});
-    } else {
-        f.push_back({"thickness", p.hh, p.hh, "mm"});  // shown as stored, every digit
-        f.push_back({"width", p.wh, width, "mm"});
+    // Written out in the order of the inputs, then the results; the
+    // quantities of the other layout are absent.
+    static constexpr FigureId kOutputOrder[] = {
+        FigureId::Resistance,   FigureId::Current, FigureId::Overheating, FigureId::Diameter,
+        FigureId::Thickness,    FigureId::Width,   FigureId::Length,      FigureId::CrossSection,
+        FigureId::Surface,      FigureId::Resistivity, FigureId::Tempco,  FigureId::TemperatureError,
+    };
+    Sizing sizing{sizingProgress().sizingCase, p.materialCode, p, {}};
+    for (FigureId id : kOutputOrder) {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == id) sizing.figures.push_back(formed[i]);
     }
-    f.push_back({"length", p.lh, length, "mm"});
-    f.push_back({"cross_section", p.ss, section, "mm²"});
-    f.push_back({"surface", p.sp, surface, "mm²"});
-    f.push_back({"resistivity", p.ro, p.ro, nameOf(Input::Resistivity).unit});
-    f.push_back({"tempco", p.tc, p.tc, nameOf(Input::Tempco).unit});
-    f.push_back({"temperature_error", error, shownError, "%"});
     return sizing;
 }
 

@@ -12,7 +12,7 @@
 
 #include "cli/case_selection.h"
 #include "cli/inputs.h"
-#include "control/params.h"
+#include "base/params.h"
 
 namespace shuntcalc::cli {
 

@@ -9,15 +9,12 @@
 #include <string_view>
 
 #include "cli/inputs.h"
+#include "compute/sizing.h"
 
 namespace shuntcalc::cli {
 
-enum class SizingCase {
-    DiameterGiven,  // code dh: round wire of that diameter; the overheating follows
-    WidthGiven,     // code wh: strip of that width and thickness; the overheating follows
-    RoundWire,      // round wire designed for the overheating
-    Strip,          // strip of the thickness designed for the overheating
-};
+// The cases are the calculation's own.
+using shuntcalc::SizingCase;
 
 // The name in JSON and CSV output: "diameter_given", "width_given",
 // "round_wire_design", "strip_design".
@@ -25,6 +22,12 @@ std::string_view caseName(SizingCase sizingCase);
 // For messages: "the round-wire design" and so on.
 std::string_view caseDescription(SizingCase sizingCase);
 
+// The edit code the inputs stand for as the code entered last: "dh" for a
+// diameter, "wh" for a width, otherwise "th", as after typing an overheating
+// (never ro, whose screen leaves the temperature error out).
+std::string_view lastCodeFor(const Inputs& inputs);
+
+// The case the calculation takes for the inputs.
 SizingCase caseFor(const Inputs& inputs);
 
 // Two inputs given together that cannot both be: "--diameter cannot be used

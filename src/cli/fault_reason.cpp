@@ -1,6 +1,6 @@
 #include "cli/fault_reason.h"
 
-#include "control/fault.h"
+#include "base/fault.h"
 
 namespace shuntcalc::cli {
 

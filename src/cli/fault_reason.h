@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cli/case_selection.h"
-#include "control/params.h"
+#include "base/params.h"
 
 namespace shuntcalc::cli {
 

@@ -5,7 +5,8 @@
 
 #include "console/ends/page_display.h"
 #include "console/screen/screen.h"
-#include "control/params.h"
+#include "base/params.h"
+#include "screens/colors.h"
 #include "screens/results.h"
 
 namespace shuntcalc::cli {
@@ -26,7 +27,7 @@ std::string resultsRows(const ParamSet& sized, const PageDisplay& page) {
     params = sized;
     resetConsole();
     setTextMode();
-    setColor(14, 1);
+    setColor(colors::kWorking, colors::kWorkingBackground);
     showResults();
     const Frame& frame = currentFrame();
     const std::vector<std::string> lines = splitLines(page.pageText(frame));

@@ -1,7 +1,7 @@
 #include "cli/value_reading.h"
 
-#include "console/prompt/number_reader.h"
-#include "control/params.h"
+#include "console/numbers/number_reader.h"
+#include "base/params.h"
 
 namespace shuntcalc::cli {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/fault.h"
+#include "base/fault.h"
 
 namespace shuntcalc {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "compute/bit_cast.h"
-#include "compute/extended.h"
-#include "control/params.h"
+#include "base/bit_cast.h"
+#include "compute/faulting_arithmetic.h"
+#include "base/params.h"
 
 namespace shuntcalc {
 namespace {
@@ -21,6 +21,12 @@ static_assert(bitCast<std::uint32_t>(kPi) == 0x40490FDC);
 static_assert(bitCast<std::uint32_t>(kHeatTransfer) == 0x37A7C5AC);
 static_assert(bitCast<std::uint32_t>(kOneThird) == 0x3EAAAAAB);
 
+SizingProgress gProgress;
+
+// Marks the step whose value the next statement forms and stores: should
+// that statement fault, this is the step that did.
+void step(SizingStep next) { gProgress.step = next; }
+
 // Lifts a stored single into the extended format, exactly; the formulas
 // below start from it so that every operation runs in extended precision.
 constexpr Extended ext(float value) { return value; }
@@ -29,20 +35,29 @@ constexpr Extended ext(float value) { return value; }
 // the overheating it reaches.
 void sizeForDiameter() {
     ParamSet& p = params;
-    p.hh = storeSingle(0.0f);
+    p.hh = storeSingle(0.0f);  // cannot fault
+    step(SizingStep::CrossSection);
     p.ss = storeSingle(divide((ext(kPi) * p.dh) * p.dh, 4.0f));
+    step(SizingStep::Length);
     p.lh = storeSingle(divide((ext(p.rh) * p.ss) * 1000.0f, p.ro));
+    step(SizingStep::Surface);
     p.sp = storeSingle((ext(kPi) * p.dh) * p.lh);
+    step(SizingStep::Overheating);
     p.th = storeSingle((divide(p.ih, ext(kHeatTransfer) * p.sp) * p.ih) * p.rh);
 }
 
 // The user gave a strip width for the thickness hh.
 void sizeForWidth() {
     ParamSet& p = params;
+    step(SizingStep::CrossSection);
     p.ss = storeSingle(ext(p.wh) * p.hh);
+    step(SizingStep::Length);
     p.lh = storeSingle(divide((ext(p.rh) * p.ss) * 1000.0f, p.ro));
+    step(SizingStep::Surface);
     p.sp = storeSingle(((ext(p.wh) + p.hh) * 2.0f) * p.lh);
+    step(SizingStep::Overheating);
     p.th = storeSingle((divide(p.ih, ext(kHeatTransfer) * p.sp) * p.ih) * p.rh);
+    step(SizingStep::WidthRatio);
     p.wr = storeSingle(divide(p.wh, p.hh));
 }
 
@@ -51,10 +66,14 @@ void sizeForWidth() {
 // precision; only the diameter is rounded.
 void designRoundWire() {
     ParamSet& p = params;
+    step(SizingStep::Diameter);
     const Extended squared = power(divide(ext(2.0f) * p.ih, kPi), 2.0f);
     p.dh = storeSingle(power(divide(squared, (ext(kHeatTransfer) * p.th) * 1000.0f) * p.ro, kOneThird));
+    step(SizingStep::CrossSection);
     p.ss = storeSingle(divide((ext(kPi) * p.dh) * p.dh, 4.0f));
+    step(SizingStep::Surface);
     p.sp = storeSingle((divide(p.rh, ext(kHeatTransfer) * p.th) * p.ih) * p.ih);
+    step(SizingStep::Length);
     p.lh = storeSingle(divide(p.sp, ext(p.dh) * kPi));
 }
 
@@ -62,13 +81,18 @@ void designRoundWire() {
 // th: with w = r * h, r * (r + 1) = ro * I^2 / (h^3 * k * dT * 2000).
 void designStrip() {
     ParamSet& p = params;
+    step(SizingStep::WidthRatio);
     const float ratioTerm = detail::stripRatioTerm();
     p.wr = detail::stripWidthRatio(ratioTerm);
+    step(SizingStep::Width);
     p.wh = storeSingle(ext(p.hh) * p.wr);
+    step(SizingStep::CrossSection);
     p.ss = storeSingle(ext(p.wh) * p.hh);
+    step(SizingStep::Surface);
     p.sp = storeSingle((divide(p.rh, ext(p.th) * kHeatTransfer) * p.ih) * p.ih);
     // The length follows from the cooling surface and the perimeter; it
     // matches the resistance law only up to rounding.
+    step(SizingStep::Length);
     p.lh = storeSingle(divide(p.sp, (ext(p.wh) + p.hh) * 2.0f));
 }
 
@@ -93,11 +117,24 @@ float stripWidthRatio(float ratioTerm) {
 
 }  // namespace detail
 
+SizingCase sizingCaseFor(const ParamSet& p) {
+    if (p.lastCode == "dh") return SizingCase::DiameterGiven;
+    if (p.lastCode == "wh") return SizingCase::WidthGiven;
+    if (p.hh == 0.0f) return SizingCase::RoundWire;  // either sign of zero
+    return SizingCase::Strip;
+}
+
+const SizingProgress& sizingProgress() { return gProgress; }
+
 void computeSizing() {
-    if (params.lastCode == "dh") return sizeForDiameter();
-    if (params.lastCode == "wh") return sizeForWidth();
-    if (params.hh == 0.0f) return designRoundWire();  // either sign of zero
-    designStrip();
+    gProgress = {sizingCaseFor(params), SizingStep::Diameter, false};
+    switch (gProgress.sizingCase) {
+    case SizingCase::DiameterGiven: sizeForDiameter(); break;
+    case SizingCase::WidthGiven: sizeForWidth(); break;
+    case SizingCase::RoundWire: designRoundWire(); break;
+    case SizingCase::Strip: designStrip(); break;
+    }
+    gProgress.complete = true;
 }
 
 }  // namespace shuntcalc

@@ -3,7 +3,7 @@
 // handler is installed, and for a fault inside it, the default error report
 // takes over instead.
 
-#include "control/fault.h"
+#include "base/fault.h"
 
 namespace shuntcalc {
 

@@ -1,46 +1,24 @@
 #include "control/program.h"
 
-#include <string_view>
-
+#include "base/fault.h"
+#include "base/params.h"
 #include "compute/sizing.h"
-#include "console/screen/cp866.h"
-#include "console/keyboard/keyboard.h"
-#include "console/prompt/prompt.h"
 #include "console/screen/screen.h"
-#include "control/fault.h"
 #include "control/fault_exit.h"
-#include "control/params.h"
+#include "screens/colors.h"
 #include "screens/edit.h"
 #include "screens/results.h"
-#include "screens/texts.h"
+#include "screens/startup.h"
 
 namespace shuntcalc {
 namespace {
 
-constexpr int kYellow = 14;
-constexpr int kBlue = 1;
 constexpr char kEscape = 27;
-
-float ask(std::string_view utf8Prompt) { return promptNumber(cp866(utf8Prompt)); }
 
 void prepareConsole() {
     setTextMode();
-    setColor(kYellow, kBlue);
+    setColor(colors::kWorking, colors::kWorkingBackground);
     clearScreen();
-}
-
-void askInputs() {
-    params.rh = ask(texts::kStartPromptResistance);
-    params.ih = ask(texts::kStartPromptCurrent);
-    params.th = ask(texts::kStartPromptOverheating);
-    printLine(cp866(texts::kStartThicknessQuestion));
-    params.hh = ask(texts::kStartPromptThickness);
-    printLine(cp866(texts::kStartMaterialQuestion));
-    printLine(cp866(texts::kStartMaterialList));
-    params.materialCode = readKeys(2);
-    params.lastCode = params.materialCode;
-    params.startCode = params.materialCode;
-    selectMaterial(params.startCode);
 }
 
 // The loop test reads the first byte of lastCode; an empty text has none,

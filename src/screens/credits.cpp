@@ -5,15 +5,13 @@
 #include "console/screen/cp866.h"
 #include "console/keyboard/keyboard.h"
 #include "console/screen/screen.h"
+#include "screens/colors.h"
 #include "screens/results.h"
 #include "screens/texts.h"
 
 namespace shuntcalc {
 namespace {
 
-constexpr int kFrameColor = 12;
-constexpr int kCreditColor = 10;
-constexpr int kWorkingColor = 14;
 constexpr std::size_t kCreditLength = 15;
 
 // The version line: the word, the version, blanks up to 15 characters, and
@@ -38,18 +36,18 @@ std::string creditText(int index) {
 
 void showCredits() {
     printLine();
-    setColor(kFrameColor);
+    setColor(colors::kCreditsFrame);
     printLine(cp866(texts::kBoxTop));
     for (int i = 0; i < 3; ++i) {
         printText(cp866(texts::kBoxLeft));
-        setColor(kCreditColor);
+        setColor(colors::kCredits);
         printText(cp866(creditText(i)));
-        setColor(kFrameColor);
+        setColor(colors::kCreditsFrame);
         printLine(cp866(texts::kBoxRight));
     }
     printLine(cp866(texts::kBoxBottom));
     waitKey();
-    setColor(kWorkingColor);
+    setColor(colors::kWorking);
     showResults();
 }
 

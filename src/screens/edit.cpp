@@ -5,18 +5,16 @@
 
 #include "console/screen/cp866.h"
 #include "console/keyboard/keyboard.h"
-#include "console/prompt/prompt.h"
 #include "console/screen/screen.h"
-#include "control/params.h"
+#include "base/params.h"
+#include "screens/ask.h"
+#include "screens/colors.h"
 #include "screens/credits.h"
 #include "screens/texts.h"
 
 namespace shuntcalc {
 namespace {
 
-constexpr int kRuleColor = 13;
-constexpr int kTitleColor = 11;
-constexpr int kWorkingColor = 14;
 const std::string kEscape(1, '\x1b');
 
 void line(std::string_view utf8) { printLine(cp866(utf8)); }
@@ -24,12 +22,12 @@ void line(std::string_view utf8) { printLine(cp866(utf8)); }
 void printMenu() {
     printLine();
     printLine();
-    setColor(kRuleColor);
+    setColor(colors::kMenuRule);
     line(texts::kMenuRule);
-    setColor(kTitleColor);
+    setColor(colors::kMenuTitle);
     line(texts::kMenuTitle);
     line(texts::kMenuCarets);
-    setColor(kWorkingColor);
+    setColor(colors::kWorking);
     line(texts::kMenuMaterials1);
     line(texts::kMenuMaterials2);
     line(texts::kMenuDiameter);
@@ -46,8 +44,9 @@ void discardWaitingKeys() {
     }
 }
 
-// pollKey never waits, but a second empty poll in a row blocks in the kernel
-// until input arrives, so this loop sleeps rather than spins.
+// The first empty pollKey returns at once; a second empty poll in a row
+// blocks in the kernel until input arrives, so this loop sleeps rather than
+// spins.
 std::string nextKey() {
     std::string key;
     do {
@@ -56,13 +55,10 @@ std::string nextKey() {
     return key;
 }
 
-float ask(std::string_view utf8Prompt) { return promptNumber(cp866(utf8Prompt)); }
-
 void actOnCode() {
     const std::string& code = params.lastCode;
     if (const Material* row = findMaterial(code)) {
-        params.ro = row->ro;
-        params.tc = row->tc;
+        applyMaterial(params, *row);
         params.materialCode = code;
     } else if (code == "rh") {
         params.rh = ask(texts::kEditPromptResistance);

@@ -3,12 +3,11 @@
 #include <optional>
 #include <string_view>
 
-#include "compute/extended.h"
-#include "compute/round3.h"
+#include "base/params.h"
+#include "compute/shown_figures.h"
+#include "console/numbers/number_format.h"
 #include "console/screen/cp866.h"
-#include "console/prompt/number_format.h"
 #include "console/screen/screen.h"
-#include "control/params.h"
 #include "screens/texts.h"
 
 namespace shuntcalc {
@@ -16,6 +15,8 @@ namespace {
 
 void text(std::string_view utf8) { printText(cp866(utf8)); }
 void line(std::string_view utf8) { printLine(cp866(utf8)); }
+// Each figure is formed (and may fault) right where it is printed.
+void show(FigureId id) { printNumber(shownValue(id, params)); }
 
 // The material in force by its code: a built-in row, the user's own
 // resistivity (code ro), or none at all.
@@ -30,60 +31,57 @@ void printMaterialLine() {
     if (!label) return;  // no line at all: everything below moves up
     text(*label);
     text(texts::kResistivityLabel);
-    printNumber(params.ro);
+    show(FigureId::Resistivity);
     line(texts::kResistivityUnit);
 }
 
 void printInputsLine() {
     text(texts::kResistanceLabel);
-    printNumber(params.rh);
+    show(FigureId::Resistance);
     text(texts::kResistanceUnit);
     text(texts::kCurrentLabel);
-    printNumber(params.ih);
+    show(FigureId::Current);
     text(texts::kCurrentUnit);
     text(texts::kOverheatingLabel);
-    printNumber(round3(params.th));
+    show(FigureId::Overheating);
     line(texts::kOverheatingUnit);
 }
 
 void printRoundWire() {
     printLine();
     text(texts::kLengthLabel);
-    printNumber(round3(params.lh));
+    show(FigureId::Length);
     line(texts::kMillimetres);
     text(texts::kDiameterLabel);
-    printNumber(round3(params.dh));
+    show(FigureId::Diameter);
     line(texts::kMillimetres);
     text(texts::kSectionLabel);
-    printNumber(round3(params.ss));
+    show(FigureId::CrossSection);
     text(texts::kSquareMillimetres);
     setColumn(40);
     text(texts::kSurfaceLabel);
-    printNumber(round3(params.sp));
+    show(FigureId::Surface);
     line(texts::kSquareMillimetres);
 }
 
 void printStrip() {
     printLine();
     text(texts::kLengthLabel);
-    printNumber(round3(params.lh));
+    show(FigureId::Length);
     line(texts::kMillimetresSep);
     text(texts::kThicknessLabel);
-    printNumber(params.hh);  // as stored, with every digit the format gives
+    show(FigureId::Thickness);  // as stored, with every digit the format gives
     text(texts::kMillimetresSep);
     setColumn(35);
     text(texts::kWidthLabel);
-    // The width is formed here from the ratio, whatever wh holds; the product
-    // is a single-precision value of its own, so it can overflow.
-    const float width = storeSingle(Extended(params.hh) * params.wr);
-    printNumber(round3(width));
+    show(FigureId::Width);  // formed from the ratio, whatever wh holds
     line(texts::kMillimetresSep);
     text(texts::kSectionLabel);
-    printNumber(round3(params.ss));
+    show(FigureId::CrossSection);
     text(texts::kSquareMillimetresSep);
     setColumn(35);
     text(texts::kSurfaceLabel);
-    printNumber(round3(params.sp));
+    show(FigureId::Surface);
     line(texts::kSquareMillimetres);
 }
 
@@ -95,8 +93,7 @@ void printTemperatureError() {
         return;
     }
     text(texts::kErrorLabel);
-    const float error = storeSingle(Extended(params.tc) * params.th);
-    printNumber(round3(error));
+    show(FigureId::TemperatureError);
     line(texts::kPercent);
 }
 

@@ -1,5 +1,9 @@
 #pragma once
-// Every text the program shows, once, as readable UTF-8. Many of them write
+// The texts of the screens and dialogs, each once, as readable UTF-8. The
+// others stand with what shows them: the material labels with the material
+// table (base/params.cpp), the error texts with the faults (base/fault.cpp),
+// the console's own messages with the prompt and the keyboard, and the
+// terminal end's notices with the presenter and the terminal. Many write
 // the Cyrillic letter р as the Latin p (as in "Сопpотивление"), and a few use
 // a Latin A, C or R among Cyrillic letters; those letters are part of the
 // texts and must stay as they are. The console turns them into code-page-866

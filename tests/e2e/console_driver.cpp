@@ -24,7 +24,7 @@
 
 #include "console/screen/cp866.h"
 #include "console/keyboard/keyboard.h"
-#include "console/prompt/number_format.h"
+#include "console/numbers/number_format.h"
 #include "console/screen/screen.h"
 #include "console/ends/terminal.h"
 

@@ -15,7 +15,7 @@
 
 #include "console/ends/charset.h"
 #include "console/screen/cp866.h"
-#include "console/prompt/number_format.h"
+#include "console/numbers/number_format.h"
 #include "support/vterm_session.h"
 
 namespace shuntcalc::testing {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/screen/cp866.h"
-#include "console/prompt/number_format.h"
-#include "console/keyboard/program_end.h"
+#include "console/numbers/number_format.h"
+#include "base/program_end.h"
 #include "console/prompt/prompt.h"
 #include "console/screen/screen.h"
 #include "console/ends/terminal.h"

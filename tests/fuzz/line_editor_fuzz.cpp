@@ -17,7 +17,7 @@
 #include "console/keyboard/key_source.h"
 #include "console/keyboard/keyboard.h"
 #include "console/prompt/line_editor.h"
-#include "console/keyboard/program_end.h"
+#include "base/program_end.h"
 #include "console/prompt/prompt.h"
 #include "console/screen/screen.h"
 

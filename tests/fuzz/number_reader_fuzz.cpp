@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/prompt/number_reader.h"
+#include "console/numbers/number_reader.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "console/keyboard/keyboard.h"
 #include "console/screen/screen.h"
 #include "control/fault_exit.h"
-#include "control/params.h"
+#include "base/params.h"
 #include "support/fake_terminal.h"
 
 namespace shuntcalc::testing {

@@ -3,7 +3,7 @@
 // 10 A, 50 degrees C, with the diameter and width the turned-round cases
 // read. Shared by the benchmark and the reference check.
 
-#include "control/params.h"
+#include "base/params.h"
 
 namespace shuntcalc::testing {
 

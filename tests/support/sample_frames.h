@@ -13,7 +13,7 @@
 #include "console/screen/frame.h"
 #include "console/screen/screen.h"
 #include "control/fault_exit.h"
-#include "control/params.h"
+#include "base/params.h"
 #include "control/program.h"
 #include "support/typist_key_source.h"
 

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "compute/extended_number.h"
-#include "control/fault.h"
-#include "control/params.h"
+#include "compute/extended_type.h"
+#include "base/fault.h"
+#include "base/params.h"
 
 namespace shuntcalc::x87 {
 

@@ -1,12 +1,13 @@
 #include "console/ends/browser_display.h"
 
 #include "console/ends/browser_host.h"
+#include "console/ends/charset.h"
 
 namespace shuntcalc {
 
 // The page's emulator erases in the current background and takes 24-bit
 // colours, so the screen goes out as designed and in the fewest bytes.
-BrowserDisplay::BrowserDisplay() : tty_(sink_, TerminalCaps{true, ColourDepth::Rgb24}) {}
+BrowserDisplay::BrowserDisplay() : presenter_(sink_, utf8GlyphBytes(), TerminalCaps{true, ColourDepth::Rgb24}) {}
 
 std::size_t BrowserDisplay::HostSink::write(std::string_view bytes) {
     host::write(bytes);

@@ -1,10 +1,10 @@
 #pragma once
-// The program's screen in a browser page: the terminal presenter's own bytes
+// The program's screen in a browser page: the terminal presenter's bytes
 // (bce, the PC colours in 24 bits, UTF-8, 80 x 25) handed to the page, which
 // feeds them to its terminal emulator, and the bell as the page's beep.
 
 #include "console/ends/byte_sink.h"
-#include "console/ends/tty_display.h"
+#include "console/ends/presenter.h"
 #include "console/screen/display.h"
 
 namespace shuntcalc {
@@ -13,8 +13,7 @@ class BrowserDisplay : public Display {
 public:
     BrowserDisplay();
 
-    void present(const Frame& frame) override { tty_.present(frame); }
-    void aboutToClear(const Frame& frame) override { tty_.aboutToClear(frame); }
+    void present(const Frame& frame) override { presenter_.present(frame); }
     void bell() override;
     bool isTerminal() const override { return true; }
 
@@ -25,7 +24,7 @@ private:
     };
 
     HostSink sink_;
-    TtyDisplay tty_;
+    Presenter presenter_;
 };
 
 }  // namespace shuntcalc

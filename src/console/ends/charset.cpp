@@ -277,8 +277,10 @@ std::array<std::string, 256> glyphBytes(Charset& charset, GlyphUse use) {
     return glyphTable([&charset](char32_t glyph) { return charset.encode(glyph); }, use);
 }
 
-// Apart from the table itself this needs nothing of the converter, so a
-// program that only ever speaks UTF-8 links without iconv.
+// The same table from each glyph's own UTF-8, with no converter opened: the
+// browser page, which only ever speaks UTF-8, builds its glyphs with this.
+// (The file still holds the converter, so such a program links iconv all
+// the same.)
 std::array<std::string, 256> utf8GlyphBytes() {
     return glyphTable([](char32_t glyph) { return utf8Of(glyph); }, GlyphUse::Terminal);
 }

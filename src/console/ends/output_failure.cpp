@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/keyboard/program_end.h"
+#include "base/program_end.h"
 
 namespace shuntcalc {
 

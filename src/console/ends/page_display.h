@@ -21,7 +21,6 @@ public:
 
     void present(const Frame&) override {}
     void aboutToClear(const Frame& frame) override;
-    void bell() override {}
     bool isTerminal() const override { return false; }
 
     // Writes the final frame as the last page. Only the first call writes.

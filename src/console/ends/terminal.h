@@ -14,7 +14,8 @@ namespace shuntcalc {
 // around a stop from outside (hand back, then take over again and redraw).
 // A signal that was ignored when the program started (nohup) stays ignored.
 // Throws ProgramEnd (status 1, with the reason) and touches nothing when the
-// locale's character set is one the program cannot work in.
+// locale's character set is one the program cannot work in, or when the
+// output is a terminal that cannot place its cursor (TERM=dumb).
 void openTerminal();
 
 // Shows the frame as it now stands (the last page for non-terminal output),

@@ -10,7 +10,7 @@
 
 #include "console/keyboard/key_decoder.h"
 #include "console/keyboard/key_queue.h"
-#include "console/keyboard/program_end.h"
+#include "base/program_end.h"
 #include "console/screen/screen.h"
 
 namespace shuntcalc {

@@ -5,8 +5,8 @@
 #include "console/keyboard/key_queue.h"
 #include "console/keyboard/keyboard.h"
 #include "console/prompt/line_editor.h"
-#include "console/prompt/number_reader.h"
-#include "console/keyboard/program_end.h"
+#include "console/numbers/number_reader.h"
+#include "base/program_end.h"
 #include "console/screen/screen.h"
 
 namespace shuntcalc {

@@ -1,6 +1,6 @@
 #include "console/screen/screen.h"
 
-#include "control/fault.h"
+#include "base/fault.h"
 
 namespace shuntcalc {
 

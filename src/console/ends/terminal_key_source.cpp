@@ -1,4 +1,4 @@
-#include "console/ends/tty_key_source.h"
+#include "console/ends/terminal_key_source.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -8,17 +8,17 @@
 
 namespace shuntcalc {
 
-TtyKeySource::TtyKeySource(int fd, std::string_view charsetName, bool reportsAllKeys, std::string typeAhead)
+TerminalKeySource::TerminalKeySource(int fd, std::string_view charsetName, bool reportsAllKeys, std::string typeAhead)
     : fd_(fd), charset_(charsetName), reportsAllKeys_(reportsAllKeys) {
     pending_ = charset_.toUtf8(typeAhead);
 }
 
-void TtyKeySource::setWakeup(int wakeFd, std::function<void()> onWake) {
+void TerminalKeySource::setWakeup(int wakeFd, std::function<void()> onWake) {
     wakeFd_ = wakeFd;
     onWake_ = std::move(onWake);
 }
 
-ReadStatus TtyKeySource::read(std::string& bytes, int timeoutMs) {
+ReadStatus TerminalKeySource::read(std::string& bytes, int timeoutMs) {
     if (!pending_.empty()) {
         bytes += pending_;
         pending_.clear();

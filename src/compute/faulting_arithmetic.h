@@ -10,7 +10,7 @@
 // quotients of singles stay far inside the extended range, so they can
 // neither overflow nor underflow there.
 
-#include "compute/extended_number.h"
+#include "compute/extended_type.h"
 
 namespace shuntcalc {
 

@@ -1,10 +1,10 @@
-#include "console/prompt/number_reader.h"
+#include "console/numbers/number_reader.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "console/prompt/decimal_conversion.h"
+#include "console/numbers/decimal_conversion.h"
 
 namespace shuntcalc {
 

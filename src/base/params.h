@@ -39,6 +39,8 @@ extern const std::array<Material, 5> kMaterialTable;
 
 // The row whose code equals the text exactly (bytes and length), or none.
 const Material* findMaterial(std::string_view code);
+// ro and tc of the parameter set take the row's values.
+void applyMaterial(ParamSet& p, const Material& row);
 // On a match ro and tc take the row's values; otherwise nothing changes.
 void selectMaterial(std::string_view code);
 

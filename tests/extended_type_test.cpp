@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <random>
 
-#include "compute/extended.h"
-#include "control/fault.h"
+#include "compute/faulting_arithmetic.h"
+#include "base/fault.h"
 
 namespace shuntcalc {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/prompt/decimal_conversion.h"
+#include "console/numbers/decimal_conversion.h"
 
 #include <locale.h>
 

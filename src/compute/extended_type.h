@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "compute/bit_cast.h"
+#include "base/bit_cast.h"
 #include "compute/uint128.h"
 
 namespace shuntcalc {

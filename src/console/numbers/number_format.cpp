@@ -1,9 +1,9 @@
-#include "console/prompt/number_format.h"
+#include "console/numbers/number_format.h"
 
 #include <cmath>
 #include <string>
 
-#include "console/prompt/decimal_conversion.h"
+#include "console/numbers/decimal_conversion.h"
 #include "console/screen/screen.h"
 
 namespace shuntcalc {

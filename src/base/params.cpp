@@ -1,8 +1,8 @@
-#include "control/params.h"
+#include "base/params.h"
 
 #include <cstdint>
 
-#include "compute/bit_cast.h"
+#include "base/bit_cast.h"
 
 namespace shuntcalc {
 
@@ -41,11 +41,13 @@ const Material* findMaterial(std::string_view code) {
     return nullptr;
 }
 
+void applyMaterial(ParamSet& p, const Material& row) {
+    p.ro = row.ro;
+    p.tc = row.tc;
+}
+
 void selectMaterial(std::string_view code) {
-    const Material* row = findMaterial(code);
-    if (row == nullptr) return;
-    params.ro = row->ro;
-    params.tc = row->tc;
+    if (const Material* row = findMaterial(code)) applyMaterial(params, *row);
 }
 
 }  // namespace shuntcalc

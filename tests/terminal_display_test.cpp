@@ -1,7 +1,7 @@
 // The terminal presenter: what it writes, fed into a terminal emulator
 // (libvterm), must show the frame; and it must write little: one write per
 // present, nothing for an unchanged frame, a few bytes for an echoed key.
-#include "console/ends/tty_display.h"
+#include "console/ends/terminal_display.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -53,12 +53,12 @@ bool usesAlternateScreen(const std::string& raw) {
 
 // The presenter writing into one end of a packet socket: every write comes
 // out of the other end as one message, so writes can be counted.
-class Presenter : public ::testing::Test {
+class PresenterOnTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_), 0);
         ::fcntl(fds_[1], F_SETFL, O_NONBLOCK);
-        display_ = std::make_unique<TtyDisplay>(fds_[0]);
+        display_ = std::make_unique<TerminalDisplay>(fds_[0]);
     }
     void TearDown() override {
         display_.reset();
@@ -80,10 +80,10 @@ protected:
     }
 
     int fds_[2] = {-1, -1};
-    std::unique_ptr<TtyDisplay> display_;
+    std::unique_ptr<TerminalDisplay> display_;
 };
 
-TEST_F(Presenter, AnUnchangedFrameWritesNothingAndEveryPresentIsOneWrite) {
+TEST_F(PresenterOnTerminal, AnUnchangedFrameWritesNothingAndEveryPresentIsOneWrite) {
     const Frame frame = resultsFrame();
     display_->present(frame);
     const auto first = writes();
@@ -105,7 +105,7 @@ TEST_F(Presenter, AnUnchangedFrameWritesNothingAndEveryPresentIsOneWrite) {
     EXPECT_EQ(later[0].find("\x1b[2J"), std::string::npos) << "later presents only send what changed";
 }
 
-TEST_F(Presenter, SmallChangesCostFewBytes) {
+TEST_F(PresenterOnTerminal, SmallChangesCostFewBytes) {
     struct Case {
         const char* what;
         bool cursorShown;  // in the frame before the change
@@ -133,7 +133,7 @@ TEST_F(Presenter, SmallChangesCostFewBytes) {
     for (const Case& c : cases) {
         Frame frame = resultsFrame();
         frame.cursorVisible = c.cursorShown;
-        display_ = std::make_unique<TtyDisplay>(fds_[0]);
+        display_ = std::make_unique<TerminalDisplay>(fds_[0]);
         bytesOf(frame);
         c.change(frame);
         EXPECT_LE(bytesOf(frame), c.maxBytes) << c.what;
@@ -141,7 +141,7 @@ TEST_F(Presenter, SmallChangesCostFewBytes) {
     }
 }
 
-TEST_F(Presenter, TheBellIsOneBelByte) {
+TEST_F(PresenterOnTerminal, TheBellIsOneBelByte) {
     display_->bell();
     EXPECT_EQ(writes(), std::vector<std::string>{"\a"});
 }
@@ -282,7 +282,7 @@ void expectCursor(const Emulator& emulator, const Frame& frame, const std::strin
         << context;
 }
 
-TEST_F(Presenter, ColoursReachTheTerminalAsItsOwnNumbers) {
+TEST_F(PresenterOnTerminal, ColoursReachTheTerminalAsItsOwnNumbers) {
     struct Case {
         std::uint8_t attr;
         int fg, bg;
@@ -327,14 +327,14 @@ constexpr Variant kVariants[] = {
     {"no bce, 24-bit colours", {false, ColourDepth::Rgb24}},
 };
 
-TEST_F(Presenter, AfterEveryPresentTheTerminalShowsTheFrame) {
+TEST_F(PresenterOnTerminal, AfterEveryPresentTheTerminalShowsTheFrame) {
     // Random edits of every kind: text runs in any attribute with any byte
     // (control codes, 255 and 0 included), blank runs, scattered cells, a
     // scrolled window, a new colour everywhere, and the cursor anywhere,
     // column 81 included. Each kind of terminal gets the same edits, in an
     // emulator that erases in colour only when the presenter was told so.
     for (const Variant& variant : kVariants) {
-        display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", variant.caps);
+        display_ = std::make_unique<TerminalDisplay>(fds_[0], "UTF-8", variant.caps);
         std::mt19937 random(866);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
         Emulator emulator(kRows, kCols, variant.caps.erasesInColour);
@@ -398,13 +398,13 @@ TEST_F(Presenter, AfterEveryPresentTheTerminalShowsTheFrame) {
     }
 }
 
-TEST_F(Presenter, TheFirstResultsScreenIsShownOnEveryTerminalAndCheaplyWithBce) {
+TEST_F(PresenterOnTerminal, TheFirstResultsScreenIsShownOnEveryTerminalAndCheaplyWithBce) {
     // ncurses needs 1,287 bytes for this change of screen; the presenter
     // stays below that where the terminal erases in colour.
     constexpr std::size_t kBudgetWithBce = 1250;
     const testing::StartupTransition frames = testing::startupTransition();
     for (const Variant& variant : kVariants) {
-        display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", variant.caps);
+        display_ = std::make_unique<TerminalDisplay>(fds_[0], "UTF-8", variant.caps);
         Emulator emulator(kRows, kCols, variant.caps.erasesInColour);
         display_->present(blueFrame());
         display_->present(frames.startup);
@@ -424,9 +424,9 @@ TEST_F(Presenter, TheFirstResultsScreenIsShownOnEveryTerminalAndCheaplyWithBce) 
     }
 }
 
-TEST_F(Presenter, ADigitTypedAtTheEndOfTheLineIsOneByteOnEveryTerminal) {
+TEST_F(PresenterOnTerminal, ADigitTypedAtTheEndOfTheLineIsOneByteOnEveryTerminal) {
     for (const Variant& variant : kVariants) {
-        display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", variant.caps);
+        display_ = std::make_unique<TerminalDisplay>(fds_[0], "UTF-8", variant.caps);
         Frame frame = resultsFrame();
         bytesOf(frame);
         for (int typed = 1; typed <= 3; ++typed) {
@@ -438,13 +438,13 @@ TEST_F(Presenter, ADigitTypedAtTheEndOfTheLineIsOneByteOnEveryTerminal) {
     }
 }
 
-TEST_F(Presenter, TwentyFourBitColoursAreThePcPalette) {
+TEST_F(PresenterOnTerminal, TwentyFourBitColoursAreThePcPalette) {
     // Every foreground on every background, blinking ones too.
     Frame frame = blueFrame();
     for (int attr = 0; attr < 256; ++attr)
         frame.cells[static_cast<std::size_t>(attr / kCols)][static_cast<std::size_t>(attr % kCols)] = {
             '#', static_cast<std::uint8_t>(attr)};
-    display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", TerminalCaps{true, ColourDepth::Rgb24});
+    display_ = std::make_unique<TerminalDisplay>(fds_[0], "UTF-8", TerminalCaps{true, ColourDepth::Rgb24});
     display_->present(frame);
     Emulator emulator(kRows, kCols);
     for (const std::string& w : writes()) emulator.feed(w);
@@ -460,7 +460,7 @@ TEST_F(Presenter, TwentyFourBitColoursAreThePcPalette) {
 
 // The browser page feeds the presenter's bytes to its own terminal emulator
 // through a sink: it must get the very bytes a terminal of 80 x 25 gets.
-TEST_F(Presenter, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
+TEST_F(PresenterOnTerminal, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
     struct Recorder : ByteSink {
         std::string bytes;
         std::size_t write(std::string_view more) override {
@@ -470,8 +470,8 @@ TEST_F(Presenter, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
     };
     const TerminalCaps caps{true, ColourDepth::Rgb24};
     Recorder recorder;
-    TtyDisplay onSink(recorder, caps);
-    display_ = std::make_unique<TtyDisplay>(fds_[0], "UTF-8", caps);
+    Presenter onSink(recorder, utf8GlyphBytes(), caps);
+    display_ = std::make_unique<TerminalDisplay>(fds_[0], "UTF-8", caps);
 
     Frame frame = resultsFrame();
     std::vector<Frame> frames{frame};
@@ -493,6 +493,27 @@ TEST_F(Presenter, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
     EXPECT_EQ(onSink.bytesWritten(), onTerminal.size());
     EXPECT_EQ(onSink.windowRows(), kRows);
     EXPECT_EQ(onSink.windowCols(), kCols);
+}
+
+// One function builds the hand-back for closeTerminal and for the signal
+// handlers: the settings, then the cursor where the shell is to go on.
+TEST(RestoreBytes, SettingsThenTheCursorInColumnOne) {
+    const std::string settings = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h";
+    struct Case {
+        int row;
+        bool lineBelow;
+        std::string cursor;
+    };
+    const Case cases[] = {
+        {1, false, "\x1b[H"},         {12, false, "\x1b[12H"},   {25, false, "\x1b[25H"},
+        {0, true, "\x1b[H"},          {1, true, "\x1b[1H\r\n"}, {24, true, "\x1b[24H\r\n"},
+        {1234567, true, "\x1b[1234567H\r\n"},
+    };
+    for (const Case& c : cases) {
+        char buf[kRestoreBytesSize];
+        const std::size_t n = restoreBytes(buf, c.row, c.lineBelow);
+        EXPECT_EQ(std::string(buf, n), settings + c.cursor) << "row " << c.row << (c.lineBelow ? ", line below" : "");
+    }
 }
 
 TEST(EmulatorWithoutBce, ErasedCellsTakeTheDefaultBackground) {
@@ -522,7 +543,7 @@ protected:
         ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
         ::fcntl(master_, F_SETFL, O_NONBLOCK);
         emulator_ = std::make_unique<Emulator>(rows, cols);
-        display_ = std::make_unique<TtyDisplay>(slave_);
+        display_ = std::make_unique<TerminalDisplay>(slave_);
     }
     void resize(int rows, int cols) {
         winsize size{};
@@ -547,7 +568,7 @@ protected:
     }
     int master_ = -1, slave_ = -1;
     std::unique_ptr<Emulator> emulator_;
-    std::unique_ptr<TtyDisplay> display_;
+    std::unique_ptr<TerminalDisplay> display_;
 };
 
 TEST_F(SizedWindow, A24RowWindowShowsRows1To24AndNothingScrolls) {
@@ -573,7 +594,7 @@ TEST_F(SizedWindow, ATooSmallWindowShowsANoticeAndTheFrameComesBackWhenItGrows) 
     Frame frame = resultsFrame();
     display_->present(frame);
     pump();
-    EXPECT_NE(emulator_->screenText().find(TtyDisplay::kTooSmallNotice), std::string::npos);
+    EXPECT_NE(emulator_->screenText().find(TerminalDisplay::kTooSmallNotice), std::string::npos);
     EXPECT_EQ(emulator_->screenText().find("Матеpиал"), std::string::npos);
 
     put(frame, 12, 1, "1");  // the program goes on meanwhile
@@ -584,7 +605,7 @@ TEST_F(SizedWindow, ATooSmallWindowShowsANoticeAndTheFrameComesBackWhenItGrows) 
     resize(18, 50);
     display_->refresh();
     pump();
-    EXPECT_NE(emulator_->screenText().find(TtyDisplay::kTooSmallNotice), std::string::npos);
+    EXPECT_NE(emulator_->screenText().find(TerminalDisplay::kTooSmallNotice), std::string::npos);
     EXPECT_NE(emulator_->screenText().find("(this one is 50x18)"), std::string::npos) << emulator_->screenText();
 
     resize(25, 80);
@@ -596,7 +617,7 @@ TEST_F(SizedWindow, ATooSmallWindowShowsANoticeAndTheFrameComesBackWhenItGrows) 
     resize(24, 79);
     display_->refresh();
     pump();
-    EXPECT_NE(emulator_->screenText().find(TtyDisplay::kTooSmallNotice), std::string::npos);
+    EXPECT_NE(emulator_->screenText().find(TerminalDisplay::kTooSmallNotice), std::string::npos);
 }
 
 TEST_F(SizedWindow, ALargerWindowShowsTheFrameTopLeftAndBlanksAroundIt) {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "compute/extended.h"
+#include "compute/faulting_arithmetic.h"
 #include "compute/log_exp.h"
 
 namespace shuntcalc::detail {

@@ -11,11 +11,11 @@
 
 namespace shuntcalc {
 
-class TtyKeySource : public KeySource {
+class TerminalKeySource : public KeySource {
 public:
     // `typeAhead`: bytes already read from the terminal (while asking it about
     // the keyboard protocol) that belong to the keyboard.
-    TtyKeySource(int fd, std::string_view charsetName, bool reportsAllKeys, std::string typeAhead = {});
+    TerminalKeySource(int fd, std::string_view charsetName, bool reportsAllKeys, std::string typeAhead = {});
 
     // While waiting, a readable wakeFd is drained and onWake called; the wait
     // then goes on for the rest of its time.

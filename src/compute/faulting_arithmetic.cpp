@@ -1,8 +1,8 @@
-#include "compute/extended.h"
+#include "compute/faulting_arithmetic.h"
 
 
-#include "compute/bit_cast.h"
-#include "control/fault.h"
+#include "base/bit_cast.h"
+#include "base/fault.h"
 
 namespace shuntcalc {
 namespace {

@@ -1,4 +1,4 @@
-#include "compute/extended_number.h"
+#include "compute/extended_type.h"
 
 #include <bit>
 #include <utility>

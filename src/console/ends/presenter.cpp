@@ -1,37 +1,11 @@
-#include "console/ends/tty_display.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "console/ends/presenter.h"
 
 #include <algorithm>
-#include <cerrno>
-
-#include "console/ends/bounded_write.h"
+#include <utility>
 
 namespace shuntcalc {
 
 namespace {
-
-// Waits until fd takes more, letting in meanwhile the signals that `open`
-// does not block. ppoll does both at once; where the C library lacks it (the
-// browser build's), the mask is opened around a plain poll instead, which
-// only widens the moment a handler may run by the time between the calls.
-void waitWithSignals(pollfd& p, const sigset_t& open) {
-#if SHUNTCALC_HAVE_PPOLL
-    ::ppoll(&p, 1, nullptr, &open);
-#else
-    sigset_t held;
-    ::pthread_sigmask(SIG_SETMASK, &open, &held);
-    ::poll(&p, 1, -1);
-    ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
-#endif
-}
-
-std::atomic<bool> gWindowResized{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the resize flag is set from a signal handler");
 
 constexpr int kMinRows = kWindowRows;  // row 25 only ever holds blanks: a 24-row window loses nothing
 constexpr int kMinCols = kCols;
@@ -79,48 +53,49 @@ std::string relativeMove(int count, char direction) {
 
 }  // namespace
 
-void markWindowResized() noexcept { gWindowResized.store(true, std::memory_order_relaxed); }
-
-TtyDisplay::TtyDisplay(int fd, std::string_view charsetName, TerminalCaps caps)
-    : fd_(fd), caps_(caps) {
-    Charset charset(charsetName);
-    utf8_ = charset.isUtf8();
-    glyphs_ = glyphBytes(charset);
-    measureWindow();
-}
-
-TtyDisplay::TtyDisplay(ByteSink& sink, TerminalCaps caps) : fd_(-1), caps_(caps), sink_(&sink) {
-    glyphs_ = utf8GlyphBytes();
-}
-
-void TtyDisplay::measureWindow() {
-    winsize size{};
-    if (fd_ >= 0 && ::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        winRows_ = size.ws_row;
-        winCols_ = size.ws_col;
-    } else {
-        winRows_ = kRows;
-        winCols_ = kCols;
+std::size_t restoreBytes(char* buf, int row, bool lineBelow) noexcept {
+    constexpr std::string_view kSettings = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[";
+    std::size_t n = 0;
+    for (char c : kSettings) buf[n++] = c;
+    // CUP without a row is row 1: written out only where a line feed follows.
+    if (row > 1 || (lineBelow && row == 1)) {
+        char digits[8];
+        int len = 0;
+        for (int r = row; r > 0 && len < 7; r /= 10) digits[len++] = static_cast<char>('0' + r % 10);
+        while (len > 0) buf[n++] = digits[--len];
     }
+    buf[n++] = 'H';
+    // On the last row of the window the line feed scrolls.
+    if (lineBelow && row > 0) {
+        buf[n++] = '\r';
+        buf[n++] = '\n';
+    }
+    return n;
 }
 
-void TtyDisplay::present(const Frame& frame) {
-    bool resized = gWindowResized.exchange(false, std::memory_order_relaxed);
+Presenter::Presenter(ByteSink& sink, std::array<std::string, 256> glyphs, TerminalCaps caps)
+    : sink_(sink), glyphs_(std::move(glyphs)), caps_(caps) {}
+
+void Presenter::windowChanged(int rows, int cols) {
+    // The terminal may have reflowed or lost what it showed, and after a
+    // stop and resume the shell has had it: trust nothing about it.
+    winRows_ = rows;
+    winCols_ = cols;
+    mustRedraw_ = true;
+    shownValid_ = false;
+    showingNotice_ = false;  // a notice still up names the old size, and may have been reflowed
+    termRow_ = 0;
+    termAttr_ = -1;
+    cursorVisible_ = -1;
+    cursorShape_ = -1;
+}
+
+void Presenter::present(const Frame& frame) {
     // The keyboard presents before every wait: most of those find nothing new.
-    if (!resized && haveLast_ && &frame != &last_ && frame == last_) return;
+    if (!mustRedraw_ && haveLast_ && &frame != &last_ && frame == last_) return;
     if (&frame != &last_) last_ = frame;
     haveLast_ = true;
-    if (resized) {
-        // The terminal may have reflowed or lost what it showed, and after a
-        // stop and resume the shell has had it: trust nothing about it.
-        measureWindow();
-        shownValid_ = false;
-        showingNotice_ = false;  // a notice still up names the old size, and may have been reflowed
-        termRow_ = 0;
-        termAttr_ = -1;
-        cursorVisible_ = -1;
-        cursorShape_ = -1;
-    }
+    mustRedraw_ = false;
 
     std::string out;
     if (winRows_ < kMinRows || winCols_ < kMinCols) {
@@ -151,25 +126,25 @@ void TtyDisplay::present(const Frame& frame) {
 
 // While the bytes go out, the text of the old screen and of the new one may
 // both show.
-void TtyDisplay::sendShowing(const std::string& bytes, int textRow) {
+void Presenter::sendShowing(const std::string& bytes, int textRow) {
     textEndRow_.store(std::max(textRow, shownTextRow_), std::memory_order_relaxed);
     send(bytes);
     textEndRow_.store(textRow, std::memory_order_relaxed);
     shownTextRow_ = textRow;
 }
 
-int TtyDisplay::lastTextRowOf(const Frame& frame) const {
+int Presenter::lastTextRowOf(const Frame& frame) const {
     for (int r = std::min(winRows_, kRows); r >= 1; --r)
         for (const Cell& cell : frame.cells[static_cast<std::size_t>(r - 1)])
             if (glyphs_[cell.ch] != " ") return r;
     return 0;
 }
 
-void TtyDisplay::refresh() {
+void Presenter::refresh() {
     if (haveLast_) present(last_);
 }
 
-void TtyDisplay::presentNotice(std::string& out) {
+void Presenter::presentNotice(std::string& out) {
     out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
     out += kTooSmallNotice;
     out += "\r\n(this one is " + std::to_string(winCols_) + "x" + std::to_string(winRows_) + ")\r\n";
@@ -184,7 +159,7 @@ void TtyDisplay::presentNotice(std::string& out) {
     endCursorRow_.store(std::min(lines + 1, winRows_), std::memory_order_relaxed);
 }
 
-void TtyDisplay::fullClear(const Frame& frame, std::string& out) {
+void Presenter::fullClear(const Frame& frame, std::string& out) {
     // Clear in the attribute most cells want: with bce those cells then need
     // no drawing. (The clear is still needed without bce, for the part of a
     // larger window that the frame does not cover.)
@@ -203,20 +178,20 @@ void TtyDisplay::fullClear(const Frame& frame, std::string& out) {
     shownValid_ = true;
 }
 
-bool TtyDisplay::looksSame(const Cell& want, const Cell& shown) const {
+bool Presenter::looksSame(const Cell& want, const Cell& shown) const {
     if (isBlank(want.ch) && isBlank(shown.ch)) return backgroundOf(want.attr) == backgroundOf(shown.attr);
     if (want.attr != shown.attr) return false;
     return want.ch == shown.ch || glyphs_[want.ch] == glyphs_[shown.ch];
 }
 
 // A blank shows only its background: it can go out in any attribute that has it.
-bool TtyDisplay::attributeFits(const Cell& cell) const {
+bool Presenter::attributeFits(const Cell& cell) const {
     if (termAttr_ < 0) return false;
     if (termAttr_ == cell.attr) return true;
     return isBlank(cell.ch) && backgroundOf(termAttr_) == backgroundOf(cell.attr);
 }
 
-void TtyDisplay::setAttribute(std::uint8_t attr, std::string& out) {
+void Presenter::setAttribute(std::uint8_t attr, std::string& out) {
     if (termAttr_ == attr) return;
     std::string params;
     auto add = [&](auto append) {
@@ -237,7 +212,7 @@ void TtyDisplay::setAttribute(std::uint8_t attr, std::string& out) {
     termAttr_ = attr;
 }
 
-void TtyDisplay::appendColour(int pc, bool background, std::string& params) const {
+void Presenter::appendColour(int pc, bool background, std::string& params) const {
     if (caps_.colours == ColourDepth::Rgb24) {
         const Rgb& rgb = kPcColours[pc & 15];
         params += background ? "48;2;" : "38;2;";
@@ -252,7 +227,7 @@ void TtyDisplay::appendColour(int pc, bool background, std::string& params) cons
     else appendNumber(params, (pc < 8 ? 30 : 90) + ansiColour(pc));
 }
 
-void TtyDisplay::moveTo(int row, int col, std::string& out) {
+void Presenter::moveTo(int row, int col, std::string& out) {
     if (termRow_ == row && termCol_ == col) return;
     std::string best = cursorPosition(row, col);
     if (termRow_ == row && termCol_ > 0) {
@@ -268,7 +243,7 @@ void TtyDisplay::moveTo(int row, int col, std::string& out) {
 // cursor as an erase: to the end of the row EL (3 bytes), inside the row ECH
 // and a jump over the erased cells. The cursor stays where it is. Returns how
 // many cells were erased, 0 when spaces are as cheap.
-int TtyDisplay::eraseBlanks(const Frame& frame, int row, int col, std::string& out) {
+int Presenter::eraseBlanks(const Frame& frame, int row, int col, std::string& out) {
     const auto& wantRow = frame.cells[static_cast<std::size_t>(row - 1)];
     auto& shownRow = shown_.cells[static_cast<std::size_t>(row - 1)];
     const int background = backgroundOf(wantRow[static_cast<std::size_t>(col - 1)].attr);
@@ -300,7 +275,7 @@ int TtyDisplay::eraseBlanks(const Frame& frame, int row, int col, std::string& o
     return erased;
 }
 
-void TtyDisplay::drawCells(const Frame& frame, bool everyCell, std::string& out) {
+void Presenter::drawCells(const Frame& frame, bool everyCell, std::string& out) {
     int drawRows = std::min(winRows_, kRows);
     for (int r = 1; r <= drawRows; ++r) {
         const auto& wantRow = frame.cells[static_cast<std::size_t>(r - 1)];
@@ -350,7 +325,7 @@ void TtyDisplay::drawCells(const Frame& frame, bool everyCell, std::string& out)
     }
 }
 
-void TtyDisplay::placeCursor(const Frame& frame, std::string& out) {
+void Presenter::placeCursor(const Frame& frame, std::string& out) {
     int drawRows = std::min(winRows_, kRows);
     int row = std::clamp(frame.cursorRow, 1, drawRows);
     endCursorRow_.store(row, std::memory_order_relaxed);
@@ -371,97 +346,16 @@ void TtyDisplay::placeCursor(const Frame& frame, std::string& out) {
     }
 }
 
-void TtyDisplay::bell() { send("\a"); }
+void Presenter::bell() { send("\a"); }
 
-std::string TtyDisplay::restoreBytes() const {
-    return "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h" + cursorPosition(endCursorRow(), 1);
+std::string Presenter::closingBytes() const {
+    char buf[kRestoreBytesSize];
+    return std::string(buf, restoreBytes(buf, endCursorRow(), false));
 }
 
-void TtyDisplay::holdWhileWriting(const sigset_t& signals) {
-    held_ = signals;
-    holding_ = true;
-}
-
-void TtyDisplay::send(const std::string& bytes) {
-    if (failure_.failed() || bytes.empty()) return;
-    if (sink_ != nullptr) {
-        bytesWritten_ += sink_->write(bytes);
-        return;
-    }
-    sigset_t previous;
-    int flags = -1;
-    bool madeNonBlocking = false;
-    if (holding_) {
-        ::pthread_sigmask(SIG_BLOCK, &held_, &previous);
-        flags = ::fcntl(fd_, F_GETFL);
-        madeNonBlocking = flags >= 0 && (flags & O_NONBLOCK) == 0 && ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) == 0;
-        flagsBeforeWrite_.store(flags);
-        writeStart_.store(bytes.data());
-        writeEnd_.store(bytes.data() + bytes.size());
-        unsent_.store(bytes.data());
-    }
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    int error = 0;
-    while (at < end) {
-        ssize_t n = ::write(fd_, at, static_cast<std::size_t>(end - at));
-        if (n > 0) {
-            at += n;
-            if (holding_) unsent_.store(at);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd_, POLLOUT, 0};
-            if (holding_) {
-                waitWithSignals(p, previous);  // the one place the held signals come in
-                at = unsent_.load();                 // a stop's handler may have written some
-            } else {
-                ::poll(&p, 1, 100);
-            }
-            continue;
-        }
-        error = n < 0 ? errno : EIO;  // EIO: a write that took nothing
-        break;
-    }
-    if (holding_) {
-        unsent_.store(nullptr);
-        if (madeNonBlocking) ::fcntl(fd_, F_SETFL, flags);
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);  // a signal held meanwhile comes in now
-    }
-    bytesWritten_ += static_cast<std::size_t>(at - bytes.data());
-    if (error != 0) failure_.take(error);
-}
-
-void TtyDisplay::endWriteSignalSafe(const char* tail, std::size_t tailSize, int ms) noexcept {
-    const Deadline deadline = deadlineIn(ms);
-    const char* at = unsent_.load();
-    const bool writing = at != nullptr;
-    const int flags = writing ? flagsBeforeWrite_.load() : ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
-    bool clean = true;
-    if (writing) {
-        const char* start = writeStart_.load();
-        const char* end = writeEnd_.load();
-        // Most of the time for the whole rest, so that the screen shows the
-        // frame; the last part for a clean end if the terminal is too slow.
-        at += writeBefore(fd_, at, static_cast<std::size_t>(end - at), deadlineIn(ms * 3 / 4));
-        if (at < end) {
-            const std::string_view all(start, static_cast<std::size_t>(end - start));
-            const char* stop = start + cleanStop(all, static_cast<std::size_t>(at - start), utf8_);
-            at += writeBefore(fd_, at, static_cast<std::size_t>(stop - at), deadline);
-            clean = at == stop;
-        }
-        unsent_.store(at);
-    }
-    if (clean && tail != nullptr) writeBefore(fd_, tail, tailSize, deadline);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags);
-}
-
-void TtyDisplay::resumeWriteSignalSafe() noexcept {
-    if (unsent_.load() == nullptr) return;
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+void Presenter::send(const std::string& bytes) {
+    if (bytes.empty()) return;
+    bytesWritten_ += sink_.write(bytes);
 }
 
 }  // namespace shuntcalc

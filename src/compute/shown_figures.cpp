@@ -1,0 +1,91 @@
+#include "compute/shown_figures.h"
+
+#include <array>
+#include <cstddef>
+
+#include "compute/faulting_arithmetic.h"
+#include "compute/round3.h"
+
+namespace shuntcalc {
+
+namespace {
+
+constexpr std::array<FigureInfo, 12> kFigures = {{
+    {FigureId::Resistance, "resistance", "ohm", false},
+    {FigureId::Current, "current", "A", false},
+    {FigureId::Overheating, "overheating", "°C", true},
+    {FigureId::Diameter, "diameter", "mm", true},
+    {FigureId::Thickness, "thickness", "mm", false},
+    {FigureId::Width, "width", "mm", true},
+    {FigureId::Length, "length", "mm", true},
+    {FigureId::CrossSection, "cross_section", "mm²", true},
+    {FigureId::Surface, "surface", "mm²", true},
+    {FigureId::Resistivity, "resistivity", "ohm·mm²/m", false},
+    {FigureId::Tempco, "tempco", "%/°C", false},
+    {FigureId::TemperatureError, "temperature_error", "%", true},
+}};
+
+constexpr bool inOrderOfIds() {
+    for (std::size_t i = 0; i < kFigures.size(); ++i)
+        if (static_cast<std::size_t>(kFigures[i].id) != i) return false;
+    return true;
+}
+static_assert(inOrderOfIds(), "figureInfo looks a figure up by its id");
+
+float field(FigureId id, const ParamSet& p) {
+    switch (id) {
+    case FigureId::Resistance: return p.rh;
+    case FigureId::Current: return p.ih;
+    case FigureId::Overheating: return p.th;
+    case FigureId::Diameter: return p.dh;
+    case FigureId::Thickness: return p.hh;
+    case FigureId::Width: return p.wh;
+    case FigureId::Length: return p.lh;
+    case FigureId::CrossSection: return p.ss;
+    case FigureId::Surface: return p.sp;
+    case FigureId::Resistivity: return p.ro;
+    case FigureId::Tempco: return p.tc;
+    case FigureId::TemperatureError: break;
+    }
+    return 0.0f;
+}
+
+float temperatureError(const ParamSet& p) { return storeSingle(Extended(p.tc) * p.th); }
+
+}  // namespace
+
+const FigureInfo& figureInfo(FigureId id) { return kFigures[static_cast<std::size_t>(id)]; }
+
+float storedValue(FigureId id, const ParamSet& p) {
+    if (id == FigureId::TemperatureError) return temperatureError(p);
+    return field(id, p);
+}
+
+float formedValue(FigureId id, const ParamSet& p) {
+    // The width is formed from the ratio, whatever wh holds; the product is
+    // a single-precision value of its own, so it can overflow.
+    if (id == FigureId::Width) return storeSingle(Extended(p.hh) * p.wr);
+    if (id == FigureId::TemperatureError) return temperatureError(p);
+    return field(id, p);
+}
+
+float shownValue(FigureId id, const ParamSet& p) {
+    const float formed = formedValue(id, p);
+    return figureInfo(id).rounded ? round3(formed) : formed;
+}
+
+std::vector<FigureId> screenFigures(const ParamSet& p) {
+    std::vector<FigureId> figures;
+    if (findMaterial(p.materialCode) != nullptr || p.materialCode == "ro") figures.push_back(FigureId::Resistivity);
+    figures.insert(figures.end(), {FigureId::Resistance, FigureId::Current, FigureId::Overheating, FigureId::Length});
+    if (p.hh == 0.0f) {
+        figures.push_back(FigureId::Diameter);
+    } else {
+        figures.insert(figures.end(), {FigureId::Thickness, FigureId::Width});
+    }
+    figures.insert(figures.end(), {FigureId::CrossSection, FigureId::Surface});
+    if (p.lastCode != "ro") figures.push_back(FigureId::TemperatureError);
+    return figures;
+}
+
+}  // namespace shuntcalc

@@ -1,0 +1,66 @@
+#pragma once
+// The figures the results screen shows, each described once: its name and
+// unit, the value stored for it, and the number the screen prints (rounded
+// to three digits where the screen rounds, formed as a product of its own
+// where the screen forms one). The results screen prints them where its
+// layout puts them; the command line writes them out. A new figure is added
+// here, once, and both take it from here.
+
+#include <string_view>
+#include <vector>
+
+#include "base/params.h"
+
+namespace shuntcalc {
+
+enum class FigureId {
+    Resistance,
+    Current,
+    Overheating,
+    Diameter,
+    Thickness,
+    Width,
+    Length,
+    CrossSection,
+    Surface,
+    Resistivity,
+    Tempco,
+    TemperatureError,
+};
+
+struct FigureInfo {
+    FigureId id;
+    std::string_view key;   // the command line's name: "cross_section"
+    std::string_view unit;  // as the command line writes it: "mm²"
+    // Rounded by round3 before it is shown; otherwise shown as it stands,
+    // with every digit the number format gives.
+    bool rounded;
+};
+
+const FigureInfo& figureInfo(FigureId id);
+
+// The value held for the figure: its field of the parameter set (for the
+// width wh, whatever the screen forms), or for the temperature error the
+// product that the screen forms.
+float storedValue(FigureId id, const ParamSet& p);
+
+// What the screen rounds or prints: the field, or the product the screen
+// stores as a single of its own before rounding it, the width from the
+// ratio (hh * wr, whatever wh holds) and the temperature error (tc * th).
+// A product beyond the single range faults (Fault 6), as on the screen.
+float formedValue(FigureId id, const ParamSet& p);
+
+// The number the screen prints: round3 of the formed value where the figure
+// is rounded (which faults for a value too small to scale), else the formed
+// value itself.
+float shownValue(FigureId id, const ParamSet& p);
+
+// The figures the results screen shows for the parameter set, in the order
+// it forms them, so that the first to fault is the one the screen stops at:
+// the resistivity (only with a material line), the resistance, the current,
+// the overheating, then the length, the diameter for round wire or the
+// thickness and the width for a strip, the cross-section, the cooling
+// surface, and the temperature error (not right after the code ro).
+std::vector<FigureId> screenFigures(const ParamSet& p);
+
+}  // namespace shuntcalc
