@@ -121,6 +121,9 @@ flush_block
 
 # --- run them ---
 printf '%s' "$example_keys" > "$work/keys"
+# The README's apt-get lines are typed by a person, who answers apt's
+# question; here nobody can, and another install may hold dpkg's lock.
+printf 'APT::Get::Assume-Yes "true";\nDPkg::Lock::Timeout "300";\n' > "$work/apt.conf"
 mkdir "$work/home"
 echo "$work/home" > "$work/cwd"
 for file in "$work"/commands/[0-9][0-9][0-9]; do
@@ -141,7 +144,7 @@ for file in "$work"/commands/[0-9][0-9][0-9]; do
     started=$SECONDS
     status=0
     (cd "$(cat "$work/cwd")" &&
-        timeout 900 bash -c "$command"$'\n''status=$?; pwd > "$1"; exit $status' readme "$work/cwd") \
+        APT_CONFIG="$work/apt.conf" DEBIAN_FRONTEND=noninteractive timeout 900 bash -c "$command"$'\n''status=$?; pwd > "$1"; exit $status' readme "$work/cwd") \
         < "$work/keys" > "$work/output" 2>&1 || status=$?
     echo "  ($((SECONDS - started)) s)"
     if [ "$status" -ne 0 ]; then
