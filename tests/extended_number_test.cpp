@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 
 #include "compute/extended.h"
 #include "control/fault.h"
@@ -107,6 +108,23 @@ TEST(ExtendedTest, OperationsRoundToNearestEvenAtTheirHardPlaces) {
         SCOPED_TRACE(c.name);
         expectSame(c.result, c.expected);
     }
+}
+
+TEST(ExtendedTest, PowerTakesOnlyTheExponentsOfTheCalculation) {
+    // 2, 3 and the single nearest 1/3 are the calculation's; everything
+    // else, near neighbours of those included, is refused rather than
+    // computed without a check behind it.
+    const Extended refused[] = {1.0f, 4.0f, -2.0f, 0.5f, 0.0f, 0.333333313f, 0.333333373f,
+                                ext(kTop | 1, 1), ext(kTop, 64), ext(kTop, 100)};
+    for (const Extended exponent : refused) {
+        SCOPED_TRACE(::testing::Message() << std::hex << exponent.significand() << " * 2^" << std::dec
+                                          << exponent.exponent() - 63);
+        EXPECT_THROW(power(2.0f, exponent), std::invalid_argument);
+        EXPECT_THROW(power(0.0f, exponent), std::invalid_argument);
+    }
+    EXPECT_NO_THROW(power(2.0f, 2.0f));
+    EXPECT_NO_THROW(power(2.0f, 3.0f));
+    EXPECT_NO_THROW(power(2.0f, 0.333333343f));
 }
 
 TEST(ExtendedTest, ZerosKeepTheirSignsAsIeeeArithmeticDoes) {
