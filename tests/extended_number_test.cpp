@@ -1,5 +1,5 @@
-// The extended type on its own: the wide multiply it is built on (the
-// portable path included, which 32-bit targets run), correct rounding at the
+// The extended type on its own: the wide multiply and divide it is built on
+// (the portable paths included, which other targets run), correct rounding at the
 // hard places of each operation, zeros and their signs, comparison, the
 // entry of singles, and the internal error at the edge of the range. The
 // reference tool (tools/extended_check) checks millions more against MPFR.
@@ -57,6 +57,42 @@ TEST(WideMultiplyTest, PortableAndNativeProductsAgainstKnownValues) {
     for (int i = 0; i < 100000; ++i) {
         const std::uint64_t a = random() >> (i % 64), b = random();
         ASSERT_EQ(detail::multiplyPortable(a, b), detail::multiplyWide(a, b)) << std::hex << a << " * " << b;
+    }
+}
+
+TEST(WideDivideTest, PortableAndProcessorQuotientsAgainstKnownValues) {
+    struct Case {
+        std::uint64_t high, low, divisor;
+        detail::WideQuotient expected;
+    };
+    const Case cases[] = {
+        {0, 0, 1, {0, 0}},
+        {0, 5, 1, {5, 0}},
+        {0, ~std::uint64_t{0}, 3, {0x5555555555555555u, 0}},
+        {1, 0, 2, {kTop, 0}},
+        {0x7FFFFFFFFFFFFFFFu, ~std::uint64_t{0}, kTop, {~std::uint64_t{0}, 0x7FFFFFFFFFFFFFFFu}},
+        {0xFFFFFFFFFFFFFFFEu, ~std::uint64_t{0}, ~std::uint64_t{0}, {~std::uint64_t{0}, 0xFFFFFFFFFFFFFFFEu}},
+        {0x123456789ABCDEF0u, 0x0FEDCBA987654321u, 0xF23456789ABCDEF1u, {0x133DC86168C66D11u, 0x9F5489CD7F87D820u}},
+        {0xFFFFFFFFu, 0xFFFFFFFF00000000u, 0x100000001u, {0xFFFFFFFF00000000u, 0}},  // a divisor of 33 bits
+        {0x7FFFFFFFu, 0, 0x80000000u, {0xFFFFFFFE00000000u, 0}},
+        {0x7FFFFFFFFFFFFFFFu, 0, kTop + 1, {0xFFFFFFFFFFFFFFFCu, 4}},  // both digit estimates one too large
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.high << ":" << c.low << " / " << c.divisor);
+        EXPECT_EQ(detail::dividePortable(c.high, c.low, c.divisor), c.expected);
+        EXPECT_EQ(detail::divideWide(c.high, c.low, c.divisor), c.expected);
+    }
+    // Quotient times divisor plus remainder gives the dividend back, and the
+    // two paths agree, for divisors of every length.
+    std::mt19937_64 random(2024);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t divisor = (random() >> (i % 64)) | 1;
+        const std::uint64_t high = random() % divisor, low = random();
+        const detail::WideQuotient q = detail::dividePortable(high, low, divisor);
+        ASSERT_EQ(q, detail::divideWide(high, low, divisor)) << std::hex << high << ":" << low << " / " << divisor;
+        ASSERT_LT(q.remainder, divisor);
+        const UInt128 dividend{high, low};
+        ASSERT_EQ((detail::multiplyWide(q.quotient, divisor) + UInt128{0, q.remainder}), dividend);
     }
 }
 

@@ -217,6 +217,25 @@ long checkWideMultiply(long count, OperandDraws& draws) {
     return mismatches;
 }
 
+// The portable 128-by-64 division against the processor's (or, without
+// one, against the product it must give back).
+long checkWideDivide(long count, OperandDraws& draws) {
+    long mismatches = 0;
+    for (long i = 0; i < count; ++i) {
+        const std::uint64_t divisor = (draws.bits() >> (i % 3 == 0 ? draws.between(0, 63) : 0)) | 1;
+        const std::uint64_t high = i % 7 == 0 ? divisor - 1 : draws.bits() % divisor;
+        const std::uint64_t low = i % 5 == 0 ? ~std::uint64_t{0} : draws.bits();
+        const detail::WideQuotient q = detail::dividePortable(high, low, divisor);
+        const bool good = q == detail::divideWide(high, low, divisor) && q.remainder < divisor &&
+                          detail::multiplyWide(q.quotient, divisor) + detail::UInt128{0, q.remainder} ==
+                              detail::UInt128{high, low};
+        if (!good) ++mismatches;
+    }
+    std::printf("%-22s %10ld operand sets  %6ld mismatches against the processor's division\n", "128/64 divide", count,
+                mismatches);
+    return mismatches;
+}
+
 bool checkSizing(long count, OperandDraws& draws) {
 #ifdef SHUNTCALC_HAVE_X87
     bool good = true;
@@ -287,6 +306,7 @@ int main(int argc, char** argv) {
     for (int kind = 0; kind < 3; ++kind) good &= checkPower(powerNames[kind], kind, count, draws, mpfr).largestUnits <= 1;
     good &= checkKernels(count / 10, draws, mpfr);
     good &= checkWideMultiply(count, draws) == 0;
+    good &= checkWideDivide(count, draws) == 0;
     good &= checkSizing(sizingCount, draws);
 
     std::printf(good ? "PASS\n" : "FAIL\n");
