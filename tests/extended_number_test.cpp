@@ -13,7 +13,9 @@
 #include <stdexcept>
 
 #include "compute/extended.h"
+#include "compute/log_exp.h"
 #include "control/fault.h"
+#include "support/series_kernels.h"
 
 namespace shuntcalc {
 namespace {
@@ -94,6 +96,43 @@ TEST(WideDivideTest, PortableAndProcessorQuotientsAgainstKnownValues) {
         const UInt128 dividend{high, low};
         ASSERT_EQ((detail::multiplyWide(q.quotient, divisor) + UInt128{0, q.remainder}), dividend);
     }
+}
+
+// |a - b| as a 128-bit number
+UInt128 distance(UInt128 a, UInt128 b) { return a > b ? a - b : b - a; }
+
+TEST(PowerKernelTest, TablesAndSeriesAgreeWithinTheirErrors) {
+    // Two approximations each within its bound of the exact value; the
+    // draws reach both ends of the range and every table index.
+    std::mt19937_64 random(77);
+    const UInt128 logTolerance{0, detail::kLog2Error + testing::kSeriesKernelError};
+    const UInt128 expTolerance{0, detail::kExp2Error + testing::kSeriesKernelError};
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t significand = random() | kTop;
+        if (i % 4 == 1) significand = kTop + (random() >> (1 + i % 63));  // near 1
+        if (i % 4 == 2) significand = ~(random() >> (1 + i % 63));        // near 2
+        if (i < 256) significand = kTop | (static_cast<std::uint64_t>(i) << 55);  // each coarse step's start
+        const UInt128 tables = detail::log2Fraction(significand);
+        ASSERT_LE(distance(tables, testing::seriesLog2Fraction(significand)), logTolerance)
+            << std::hex << significand;
+
+        UInt128 fraction{random(), random()};
+        if (i % 4 == 1) fraction = UInt128{0, random()} >> (i % 64);  // near 0
+        if (i % 4 == 2) fraction = UInt128{~std::uint64_t{0}, ~(random() >> (i % 64))};  // near 1
+        if (i < 256) fraction = UInt128{static_cast<std::uint64_t>(i) << 56 | static_cast<std::uint64_t>(255 - i) << 48, 0};
+        const detail::Exp2Fraction power = detail::exp2Fraction(fraction);
+        const auto [series, seriesReachedTwo] = testing::seriesExp2Fraction(fraction);
+        if (power.reachedTwo || seriesReachedTwo) {
+            // only next to 1, where both round to 2
+            ASSERT_GE(fraction, (UInt128{~std::uint64_t{0}, ~std::uint64_t{0} - 64}));
+            continue;
+        }
+        ASSERT_LE(distance(power.excess, series), expTolerance) << std::hex << fraction.high << " " << fraction.low;
+    }
+    // The exact values at the ends: log2 1 = 0 and 2^0 - 1 = 0, both exact
+    // through the tables' first entries.
+    EXPECT_EQ(detail::log2Fraction(kTop), UInt128{});
+    EXPECT_EQ(detail::exp2Fraction(UInt128{}).excess, UInt128{});
 }
 
 TEST(ExtendedTest, SinglesEnterExactly) {

@@ -20,6 +20,7 @@
 #include "compute/extended.h"
 #include "compute/log_exp.h"
 #include "control/fault.h"
+#include "kernel_tables.h"
 #include "mpfr_reference.h"
 #include "operand_draws.h"
 #include "sizing_comparison.h"
@@ -203,6 +204,24 @@ bool checkKernels(long count, OperandDraws& draws, MpfrReference& mpfr) {
     return log2Worst <= static_cast<double>(detail::kLog2Error) && exp2Worst <= static_cast<double>(detail::kExp2Error);
 }
 
+// The kernels' tables as compiled in against their definitions.
+long checkKernelTables() {
+    const KernelTables exact = exactKernelTables();
+    long differing = 0;
+    const std::pair<const detail::KernelTable*, const detail::KernelTable*> pairs[] = {
+        {&detail::kLog2Coarse, &exact.log2Coarse},
+        {&detail::kLog2Fine, &exact.log2Fine},
+        {&detail::kExp2Coarse, &exact.exp2Coarse},
+        {&detail::kExp2Fine, &exact.exp2Fine},
+    };
+    for (const auto& [compiled, reference] : pairs) {
+        for (std::size_t i = 0; i < compiled->size(); ++i) differing += (*compiled)[i] != (*reference)[i] ? 1 : 0;
+    }
+    std::printf("%-22s %10d entries        %6ld differ from MPFR\n", "power kernel tables", 4 * detail::kTableSize,
+                differing);
+    return differing;
+}
+
 // The portable 64 x 64 multiply against the native one (or, without one,
 // against a product assembled from 16-bit pieces).
 long checkWideMultiply(long count, OperandDraws& draws) {
@@ -304,6 +323,7 @@ int main(int argc, char** argv) {
     good &= checkSingleRounding(count, draws, mpfr).mismatches == 0;
     const char* powerNames[] = {"pow x^2", "pow x^3", "pow x^(single 1/3)"};
     for (int kind = 0; kind < 3; ++kind) good &= checkPower(powerNames[kind], kind, count, draws, mpfr).largestUnits <= 1;
+    good &= checkKernelTables() == 0;
     good &= checkKernels(count / 10, draws, mpfr);
     good &= checkWideMultiply(count, draws) == 0;
     good &= checkWideDivide(count, draws) == 0;
