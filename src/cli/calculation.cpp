@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "cli/fault_reason.h"
@@ -23,22 +24,22 @@ struct Step {
 
 // The fields each case stores, in the order it stores them (the thickness
 // that the diameter case sets to 0 first cannot fail and is left out).
-std::vector<Step> storedSteps(SizingCase sizingCase) {
+std::span<const Step> storedSteps(SizingCase sizingCase) {
+    static constexpr Step kDiameterGiven[] = {{&ParamSet::ss, Quantity::CrossSection}, {&ParamSet::lh, Quantity::Length},
+                                              {&ParamSet::sp, Quantity::Surface}, {&ParamSet::th, Quantity::Overheating}};
+    static constexpr Step kWidthGiven[] = {{&ParamSet::ss, Quantity::CrossSection}, {&ParamSet::lh, Quantity::Length},
+                                           {&ParamSet::sp, Quantity::Surface}, {&ParamSet::th, Quantity::Overheating},
+                                           {&ParamSet::wr, Quantity::WidthRatio}};
+    static constexpr Step kRoundWire[] = {{&ParamSet::dh, Quantity::Diameter}, {&ParamSet::ss, Quantity::CrossSection},
+                                          {&ParamSet::sp, Quantity::Surface}, {&ParamSet::lh, Quantity::Length}};
+    static constexpr Step kStrip[] = {{&ParamSet::wr, Quantity::Width}, {&ParamSet::wh, Quantity::Width},
+                                      {&ParamSet::ss, Quantity::CrossSection}, {&ParamSet::sp, Quantity::Surface},
+                                      {&ParamSet::lh, Quantity::Length}};
     switch (sizingCase) {
-    case SizingCase::DiameterGiven:
-        return {{&ParamSet::ss, Quantity::CrossSection}, {&ParamSet::lh, Quantity::Length},
-                {&ParamSet::sp, Quantity::Surface}, {&ParamSet::th, Quantity::Overheating}};
-    case SizingCase::WidthGiven:
-        return {{&ParamSet::ss, Quantity::CrossSection}, {&ParamSet::lh, Quantity::Length},
-                {&ParamSet::sp, Quantity::Surface}, {&ParamSet::th, Quantity::Overheating},
-                {&ParamSet::wr, Quantity::WidthRatio}};
-    case SizingCase::RoundWire:
-        return {{&ParamSet::dh, Quantity::Diameter}, {&ParamSet::ss, Quantity::CrossSection},
-                {&ParamSet::sp, Quantity::Surface}, {&ParamSet::lh, Quantity::Length}};
-    case SizingCase::Strip:
-        return {{&ParamSet::wr, Quantity::Width}, {&ParamSet::wh, Quantity::Width},
-                {&ParamSet::ss, Quantity::CrossSection}, {&ParamSet::sp, Quantity::Surface},
-                {&ParamSet::lh, Quantity::Length}};
+    case SizingCase::DiameterGiven: return kDiameterGiven;
+    case SizingCase::WidthGiven: return kWidthGiven;
+    case SizingCase::RoundWire: return kRoundWire;
+    case SizingCase::Strip: return kStrip;
     }
     return {};
 }
@@ -87,7 +88,7 @@ ParamSet startingParams(const Inputs& inputs, SizingCase sizingCase) {
 void runSizing(SizingCase sizingCase, const ParamSet& before) {
     // Each step the case stores starts out as NaN, which no calculation ever
     // stores; after a fault the first one still NaN is the step that failed.
-    const std::vector<Step> steps = storedSteps(sizingCase);
+    const std::span<const Step> steps = storedSteps(sizingCase);
     for (const Step& step : steps) params.*step.field = std::numeric_limits<float>::quiet_NaN();
     try {
         computeSizing();
