@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -105,6 +106,35 @@ TEST(CliOutput, CsvQuotesByRfc4180AndLeavesAbsentQuantitiesEmpty) {
     EXPECT_EQ(error.size(), csvHeader(batchWire).size());
     EXPECT_EQ(error.front(), "5");
     EXPECT_EQ(error.back(), "bad");
+}
+
+TEST(CliOutput, BatchRecordsWrittenInPlaceAreTheRecordsOfTheCellLists) {
+    Inputs strip = copperWire();
+    strip[Input::Thickness] = 0.5f;
+    Inputs diameter = copperWire();
+    diameter[Input::Overheating].reset();
+    diameter[Input::Diameter] = 1.0f;
+    const struct {
+        Inputs inputs;
+        std::optional<WireSeries> wire;
+    } cases[] = {{copperWire(), std::nullopt}, {copperWire(), WireSeries::R20}, {copperWire(), WireSeries::Awg},
+                 {strip, std::nullopt}, {diameter, std::nullopt}};
+    const CsvColumns layouts[] = {{false, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        const Outcome outcome = calculateOutcome(c.inputs, c.wire);
+        for (const CsvColumns columns : layouts) {
+            std::string buffer = "earlier rows\n";
+            appendCsvRecord(buffer, outcome, 42, columns);
+            EXPECT_EQ(buffer, "earlier rows\n" + csvRecord(csvCells(outcome, 42, columns)));
+        }
+    }
+    for (const char* message : {"bad", "a, b", "say \"x\"", "two\nlines"}) {
+        for (const CsvColumns columns : {CsvColumns{false, true}, CsvColumns{true, true}}) {
+            std::string buffer;
+            appendCsvErrorRecord(buffer, 7, message, columns);
+            EXPECT_EQ(buffer, csvRecord(csvErrorCells(7, message, columns))) << message;
+        }
+    }
 }
 
 TEST(CliOutput, TextIsTheResultsScreenFromTheMaterialLineToTheError) {

@@ -1,5 +1,5 @@
-// The extended type on its own: the wide multiply it is built on (the
-// portable path included, which 32-bit targets run), correct rounding at the
+// The extended type on its own: the wide multiply and divide it is built on
+// (the portable paths included, which other targets run), correct rounding at the
 // hard places of each operation, zeros and their signs, comparison, the
 // entry of singles, and the internal error at the edge of the range. The
 // reference tool (tools/extended_check) checks millions more against MPFR.
@@ -10,9 +10,12 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 
-#include "compute/faulting_arithmetic.h"
 #include "base/fault.h"
+#include "compute/faulting_arithmetic.h"
+#include "compute/log_exp.h"
+#include "support/series_kernels.h"
 
 namespace shuntcalc {
 namespace {
@@ -57,6 +60,79 @@ TEST(WideMultiplyTest, PortableAndNativeProductsAgainstKnownValues) {
         const std::uint64_t a = random() >> (i % 64), b = random();
         ASSERT_EQ(detail::multiplyPortable(a, b), detail::multiplyWide(a, b)) << std::hex << a << " * " << b;
     }
+}
+
+TEST(WideDivideTest, PortableAndProcessorQuotientsAgainstKnownValues) {
+    struct Case {
+        std::uint64_t high, low, divisor;
+        detail::WideQuotient expected;
+    };
+    const Case cases[] = {
+        {0, 0, 1, {0, 0}},
+        {0, 5, 1, {5, 0}},
+        {0, ~std::uint64_t{0}, 3, {0x5555555555555555u, 0}},
+        {1, 0, 2, {kTop, 0}},
+        {0x7FFFFFFFFFFFFFFFu, ~std::uint64_t{0}, kTop, {~std::uint64_t{0}, 0x7FFFFFFFFFFFFFFFu}},
+        {0xFFFFFFFFFFFFFFFEu, ~std::uint64_t{0}, ~std::uint64_t{0}, {~std::uint64_t{0}, 0xFFFFFFFFFFFFFFFEu}},
+        {0x123456789ABCDEF0u, 0x0FEDCBA987654321u, 0xF23456789ABCDEF1u, {0x133DC86168C66D11u, 0x9F5489CD7F87D820u}},
+        {0xFFFFFFFFu, 0xFFFFFFFF00000000u, 0x100000001u, {0xFFFFFFFF00000000u, 0}},  // a divisor of 33 bits
+        {0x7FFFFFFFu, 0, 0x80000000u, {0xFFFFFFFE00000000u, 0}},
+        {0x7FFFFFFFFFFFFFFFu, 0, kTop + 1, {0xFFFFFFFFFFFFFFFCu, 4}},  // both digit estimates one too large
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.high << ":" << c.low << " / " << c.divisor);
+        EXPECT_EQ(detail::dividePortable(c.high, c.low, c.divisor), c.expected);
+        EXPECT_EQ(detail::divideWide(c.high, c.low, c.divisor), c.expected);
+    }
+    // Quotient times divisor plus remainder gives the dividend back, and the
+    // two paths agree, for divisors of every length.
+    std::mt19937_64 random(2024);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t divisor = (random() >> (i % 64)) | 1;
+        const std::uint64_t high = random() % divisor, low = random();
+        const detail::WideQuotient q = detail::dividePortable(high, low, divisor);
+        ASSERT_EQ(q, detail::divideWide(high, low, divisor)) << std::hex << high << ":" << low << " / " << divisor;
+        ASSERT_LT(q.remainder, divisor);
+        const UInt128 dividend{high, low};
+        ASSERT_EQ((detail::multiplyWide(q.quotient, divisor) + UInt128{0, q.remainder}), dividend);
+    }
+}
+
+// |a - b| as a 128-bit number
+UInt128 distance(UInt128 a, UInt128 b) { return a > b ? a - b : b - a; }
+
+TEST(PowerKernelTest, TablesAndSeriesAgreeWithinTheirErrors) {
+    // Two approximations each within its bound of the exact value; the
+    // draws reach both ends of the range and every table index.
+    std::mt19937_64 random(77);
+    const UInt128 logTolerance{0, detail::kLog2Error + testing::kSeriesKernelError};
+    const UInt128 expTolerance{0, detail::kExp2Error + testing::kSeriesKernelError};
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t significand = random() | kTop;
+        if (i % 4 == 1) significand = kTop + (random() >> (1 + i % 63));  // near 1
+        if (i % 4 == 2) significand = ~(random() >> (1 + i % 63));        // near 2
+        if (i < 256) significand = kTop | (static_cast<std::uint64_t>(i) << 55);  // each coarse step's start
+        const UInt128 tables = detail::log2Fraction(significand);
+        ASSERT_LE(distance(tables, testing::seriesLog2Fraction(significand)), logTolerance)
+            << std::hex << significand;
+
+        UInt128 fraction{random(), random()};
+        if (i % 4 == 1) fraction = UInt128{0, random()} >> (i % 64);  // near 0
+        if (i % 4 == 2) fraction = UInt128{~std::uint64_t{0}, ~(random() >> (i % 64))};  // near 1
+        if (i < 256) fraction = UInt128{static_cast<std::uint64_t>(i) << 56 | static_cast<std::uint64_t>(255 - i) << 48, 0};
+        const detail::Exp2Fraction power = detail::exp2Fraction(fraction);
+        const auto [series, seriesReachedTwo] = testing::seriesExp2Fraction(fraction);
+        if (power.reachedTwo || seriesReachedTwo) {
+            // only next to 1, where both round to 2
+            ASSERT_GE(fraction, (UInt128{~std::uint64_t{0}, ~std::uint64_t{0} - 64}));
+            continue;
+        }
+        ASSERT_LE(distance(power.excess, series), expTolerance) << std::hex << fraction.high << " " << fraction.low;
+    }
+    // The exact values at the ends: log2 1 = 0 and 2^0 - 1 = 0, both exact
+    // through the tables' first entries.
+    EXPECT_EQ(detail::log2Fraction(kTop), UInt128{});
+    EXPECT_EQ(detail::exp2Fraction(UInt128{}).excess, UInt128{});
 }
 
 TEST(ExtendedTest, SinglesEnterExactly) {
@@ -107,6 +183,23 @@ TEST(ExtendedTest, OperationsRoundToNearestEvenAtTheirHardPlaces) {
         SCOPED_TRACE(c.name);
         expectSame(c.result, c.expected);
     }
+}
+
+TEST(ExtendedTest, PowerTakesOnlyTheExponentsOfTheCalculation) {
+    // 2, 3 and the single nearest 1/3 are the calculation's; everything
+    // else, near neighbours of those included, is refused rather than
+    // computed without a check behind it.
+    const Extended refused[] = {1.0f, 4.0f, -2.0f, 0.5f, 0.0f, 0.333333313f, 0.333333373f,
+                                ext(kTop | 1, 1), ext(kTop, 64), ext(kTop, 100)};
+    for (const Extended exponent : refused) {
+        SCOPED_TRACE(::testing::Message() << std::hex << exponent.significand() << " * 2^" << std::dec
+                                          << exponent.exponent() - 63);
+        EXPECT_THROW(power(2.0f, exponent), std::invalid_argument);
+        EXPECT_THROW(power(0.0f, exponent), std::invalid_argument);
+    }
+    EXPECT_NO_THROW(power(2.0f, 2.0f));
+    EXPECT_NO_THROW(power(2.0f, 3.0f));
+    EXPECT_NO_THROW(power(2.0f, 0.333333343f));
 }
 
 TEST(ExtendedTest, ZerosKeepTheirSignsAsIeeeArithmeticDoes) {

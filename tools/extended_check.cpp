@@ -20,6 +20,7 @@
 #include "compute/faulting_arithmetic.h"
 #include "compute/log_exp.h"
 #include "base/fault.h"
+#include "kernel_tables.h"
 #include "mpfr_reference.h"
 #include "operand_draws.h"
 #include "sizing_comparison.h"
@@ -203,6 +204,24 @@ bool checkKernels(long count, OperandDraws& draws, MpfrReference& mpfr) {
     return log2Worst <= static_cast<double>(detail::kLog2Error) && exp2Worst <= static_cast<double>(detail::kExp2Error);
 }
 
+// The kernels' tables as compiled in against their definitions.
+long checkKernelTables() {
+    const KernelTables exact = exactKernelTables();
+    long differing = 0;
+    const std::pair<const detail::KernelTable*, const detail::KernelTable*> pairs[] = {
+        {&detail::kLog2Coarse, &exact.log2Coarse},
+        {&detail::kLog2Fine, &exact.log2Fine},
+        {&detail::kExp2Coarse, &exact.exp2Coarse},
+        {&detail::kExp2Fine, &exact.exp2Fine},
+    };
+    for (const auto& [compiled, reference] : pairs) {
+        for (std::size_t i = 0; i < compiled->size(); ++i) differing += (*compiled)[i] != (*reference)[i] ? 1 : 0;
+    }
+    std::printf("%-22s %10d entries        %6ld differ from MPFR\n", "power kernel tables", 4 * detail::kTableSize,
+                differing);
+    return differing;
+}
+
 // The portable 64 x 64 multiply against the native one (or, without one,
 // against a product assembled from 16-bit pieces).
 long checkWideMultiply(long count, OperandDraws& draws) {
@@ -213,6 +232,25 @@ long checkWideMultiply(long count, OperandDraws& draws) {
         if (detail::multiplyPortable(a, b) != detail::multiplyWide(a, b)) ++mismatches;
     }
     std::printf("%-22s %10ld operand sets  %6ld mismatches against the native multiply\n", "64x64 multiply", count,
+                mismatches);
+    return mismatches;
+}
+
+// The portable 128-by-64 division against the processor's (or, without
+// one, against the product it must give back).
+long checkWideDivide(long count, OperandDraws& draws) {
+    long mismatches = 0;
+    for (long i = 0; i < count; ++i) {
+        const std::uint64_t divisor = (draws.bits() >> (i % 3 == 0 ? draws.between(0, 63) : 0)) | 1;
+        const std::uint64_t high = i % 7 == 0 ? divisor - 1 : draws.bits() % divisor;
+        const std::uint64_t low = i % 5 == 0 ? ~std::uint64_t{0} : draws.bits();
+        const detail::WideQuotient q = detail::dividePortable(high, low, divisor);
+        const bool good = q == detail::divideWide(high, low, divisor) && q.remainder < divisor &&
+                          detail::multiplyWide(q.quotient, divisor) + detail::UInt128{0, q.remainder} ==
+                              detail::UInt128{high, low};
+        if (!good) ++mismatches;
+    }
+    std::printf("%-22s %10ld operand sets  %6ld mismatches against the processor's division\n", "128/64 divide", count,
                 mismatches);
     return mismatches;
 }
@@ -285,8 +323,10 @@ int main(int argc, char** argv) {
     good &= checkSingleRounding(count, draws, mpfr).mismatches == 0;
     const char* powerNames[] = {"pow x^2", "pow x^3", "pow x^(single 1/3)"};
     for (int kind = 0; kind < 3; ++kind) good &= checkPower(powerNames[kind], kind, count, draws, mpfr).largestUnits <= 1;
+    good &= checkKernelTables() == 0;
     good &= checkKernels(count / 10, draws, mpfr);
     good &= checkWideMultiply(count, draws) == 0;
+    good &= checkWideDivide(count, draws) == 0;
     good &= checkSizing(sizingCount, draws);
 
     std::printf(good ? "PASS\n" : "FAIL\n");

@@ -70,7 +70,17 @@ std::vector<Column> readHeader(CsvReader& reader) {
     return columns;
 }
 
-Inputs readRow(const CsvRecord& record, const std::vector<Column>& columns) {
+// What the messages of each column call it, made once for the file.
+std::vector<std::string> columnLabels(const std::vector<Column>& columns) {
+    std::vector<std::string> labels;
+    for (const Column& column : columns) {
+        labels.push_back(std::holds_alternative<Input>(column) ? label(std::get<Input>(column), Naming::Column)
+                                                               : std::string(kMaterialName));
+    }
+    return labels;
+}
+
+Inputs readRow(const CsvRecord& record, const std::vector<Column>& columns, const std::vector<std::string>& labels) {
     if (!record.problem.empty()) throw BatchError{record.problem};
     if (record.fields.size() != columns.size()) {
         const std::size_t n = record.fields.size();
@@ -87,7 +97,7 @@ Inputs readRow(const CsvRecord& record, const std::vector<Column>& columns) {
             continue;
         }
         const Input input = std::get<Input>(columns[i]);
-        const ValueReading reading = readValue(cell, label(input, Naming::Column));
+        const ValueReading reading = readValue(cell, labels[i]);
         if (!reading.problem.empty()) throw BatchError{reading.problem};
         row[input] = reading.value;
     }
@@ -120,7 +130,18 @@ BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
         summary.fatalError = settings.sourceName + ": " + error.message;
         return summary;
     }
-    if (csv) out << csvRecord(csvHeader(csvColumns));
+    const std::vector<std::string> labels = columnLabels(columns);
+
+    // The rows gather in one buffer that goes out in large writes; the
+    // buffer, the record and its fields are reused from row to row.
+    constexpr std::size_t kWriteSize = 64 * 1024;
+    std::string buffer;
+    buffer.reserve(kWriteSize + 4096);
+    auto flush = [&] {
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
+    };
+    if (csv) buffer += csvRecord(csvHeader(csvColumns));
 
     CsvRecord record;
     for (;;) {
@@ -133,15 +154,25 @@ BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
         if (record.blank) continue;
         ++summary.rows;
         try {
-            const Outcome outcome = rowOutcome(readRow(record, columns), settings);
-            out << (csv ? csvRecord(csvCells(outcome, record.line, csvColumns))
-                        : outcomeJson(outcome, record.line, JsonLayout::OneLine) + "\n");
+            const Outcome outcome = rowOutcome(readRow(record, columns, labels), settings);
+            if (csv) {
+                appendCsvRecord(buffer, outcome, record.line, csvColumns);
+            } else {
+                buffer += outcomeJson(outcome, record.line, JsonLayout::OneLine);
+                buffer += '\n';
+            }
         } catch (const BatchError& error) {
             ++summary.failedRows;
-            out << (csv ? csvRecord(csvErrorCells(record.line, error.message, csvColumns))
-                        : errorJson(record.line, error.message) + "\n");
+            if (csv) {
+                appendCsvErrorRecord(buffer, record.line, error.message, csvColumns);
+            } else {
+                buffer += errorJson(record.line, error.message);
+                buffer += '\n';
+            }
         }
+        if (buffer.size() >= kWriteSize) flush();
     }
+    flush();
     return summary;
 }
 

@@ -5,6 +5,8 @@
 // screen forms it (the same products, the same round3), so that a number
 // printed here is the number on the screen.
 
+#include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,11 +25,31 @@ struct Figure {
     std::string_view unit;
 };
 
+// The figures of one calculation, in output order, held in place: a batch
+// makes one set per row, and none of it needs the heap.
+class FigureList {
+public:
+    static constexpr std::size_t kCapacity = 11;  // the strip's figures, the most of any case
+
+    void push_back(const Figure& figure) {
+        if (size_ == kCapacity) throw std::logic_error("more figures than a calculation has");
+        items_[size_++] = figure;
+    }
+    std::size_t size() const { return size_; }
+    const Figure& operator[](std::size_t i) const { return items_[i]; }
+    const Figure* begin() const { return items_.data(); }
+    const Figure* end() const { return items_.data() + size_; }
+
+private:
+    std::array<Figure, kCapacity> items_{};
+    std::size_t size_ = 0;
+};
+
 struct Sizing {
     SizingCase sizingCase = SizingCase::RoundWire;
     std::string material;  // a code of the material table, or "ro" for one's own
     ParamSet params;       // the parameter set after the calculation, for the screen
-    std::vector<Figure> figures;  // in output order; quantities of another layout are absent
+    FigureList figures;    // in output order; quantities of another layout are absent
 };
 
 // A calculation that cannot be carried out, in words: "cannot compute the

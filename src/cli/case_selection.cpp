@@ -1,8 +1,8 @@
 #include "cli/case_selection.h"
 
 #include <array>
+#include <span>
 #include <utility>
-#include <vector>
 
 namespace shuntcalc::cli {
 
@@ -84,19 +84,19 @@ bool conflictsWithGiven(const Inputs& given, Input candidate) {
 
 std::optional<std::string> findMissing(const Inputs& inputs, Naming naming) {
     const SizingCase sizingCase = caseFor(inputs);
-    std::vector<Input> needed;
-    switch (sizingCase) {
-    case SizingCase::DiameterGiven: needed = {Input::Resistance, Input::Current}; break;
-    case SizingCase::WidthGiven: needed = {Input::Thickness, Input::Resistance, Input::Current}; break;
-    case SizingCase::RoundWire:
-    case SizingCase::Strip: needed = {Input::Resistance, Input::Current, Input::Overheating}; break;
-    }
-    const std::string why = ": " + std::string(caseDescription(sizingCase)) + " needs it";
+    static constexpr Input kGivenDiameter[] = {Input::Resistance, Input::Current};
+    static constexpr Input kGivenWidth[] = {Input::Thickness, Input::Resistance, Input::Current};
+    static constexpr Input kDesign[] = {Input::Resistance, Input::Current, Input::Overheating};
+    std::span<const Input> needed = kDesign;
+    if (sizingCase == SizingCase::DiameterGiven) needed = kGivenDiameter;
+    if (sizingCase == SizingCase::WidthGiven) needed = kGivenWidth;
+    // Every row of a batch comes here: the message is made only when it is needed.
+    auto why = [&] { return ": " + std::string(caseDescription(sizingCase)) + " needs it"; };
     for (Input input : needed) {
-        if (!inputs.has(input)) return "missing " + withCode(input, naming) + why;
+        if (!inputs.has(input)) return "missing " + withCode(input, naming) + why();
     }
     if (!inputs.material && !inputs.has(Input::Resistivity)) {
-        return "missing " + materialLabel(naming) + ", or " + withCode(Input::Resistivity, naming) + " for a material of one's own" + why;
+        return "missing " + materialLabel(naming) + ", or " + withCode(Input::Resistivity, naming) + " for a material of one's own" + why();
     }
     return std::nullopt;
 }

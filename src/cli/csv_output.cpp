@@ -1,6 +1,7 @@
 #include "cli/csv_output.h"
 
 #include <array>
+#include <charconv>
 #include <span>
 
 #include "cli/shortest_decimal.h"
@@ -15,14 +16,87 @@ constexpr std::array<std::string_view, 12> kFigureKeys = {
 constexpr std::array<std::string_view, 6> kWireFigureKeys = {
     "diameter", "length", "cross_section", "surface", "overheating", "temperature_error"};
 
-void addFigureCells(std::vector<std::string>& cells, const Sizing* sizing, std::span<const std::string_view> keys) {
+bool needsQuotes(std::string_view cell) { return cell.find_first_of(",\"\r\n") != std::string_view::npos; }
+
+void appendCell(std::string& out, std::string_view cell) {
+    if (!needsQuotes(cell)) {
+        out += cell;
+        return;
+    }
+    out += '"';
+    for (char c : cell) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// The cells of an outcome's row, in order, to a sink with text(cell) for a
+// cell as it is and number(value) for a stored value, so that the list of
+// cells and the record written in place are one definition.
+template <class Sink>
+void emitFigureCells(Sink& sink, const Sizing* sizing, std::span<const std::string_view> keys) {
+    // The figures stand in the keys' order, so most keys are the next figure.
+    std::size_t next = 0;
     for (std::string_view key : keys) {
-        const Figure* figure = sizing != nullptr ? findFigure(*sizing, key) : nullptr;
-        cells.push_back(figure != nullptr ? shortestDecimal(figure->value) : std::string{});
+        const Figure* figure = nullptr;
+        if (sizing != nullptr) {
+            if (next < sizing->figures.size() && sizing->figures[next].key == key) figure = &sizing->figures[next++];
+            else figure = findFigure(*sizing, key);
+        }
+        if (figure != nullptr) sink.number(figure->value);
+        else sink.text({});
     }
 }
 
-bool needsQuotes(std::string_view cell) { return cell.find_first_of(",\"\r\n") != std::string_view::npos; }
+template <class Sink>
+void emitCells(Sink& sink, const Outcome& outcome, long line, CsvColumns columns) {
+    if (columns.batch) sink.line(line);
+    sink.text(caseName(outcome.designed.sizingCase));
+    sink.text(outcome.designed.material);
+    emitFigureCells(sink, &outcome.designed, kFigureKeys);
+    if (columns.standardWire) {
+        const auto& wire = outcome.standardWire;
+        sink.text(wire ? seriesName(wire->series) : std::string_view{});
+        sink.text(wire ? std::string_view(wire->wire.name) : std::string_view{});
+        emitFigureCells(sink, wire ? &wire->sizing : nullptr, kWireFigureKeys);
+    }
+    if (columns.batch) sink.text({});
+}
+
+struct CellList {
+    std::vector<std::string> cells;
+    void line(long value) { cells.push_back(std::to_string(value)); }
+    void text(std::string_view cell) { cells.emplace_back(cell); }
+    void number(float value) { cells.push_back(shortestDecimal(value)); }
+};
+
+struct RecordWriter {
+    std::string& out;
+    bool first = true;
+    void separate() {
+        if (!first) out += ',';
+        first = false;
+    }
+    void line(long value) {
+        separate();
+        char text[24];
+        out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    }
+    void text(std::string_view cell) {
+        separate();
+        appendCell(out, cell);
+    }
+    // A shortest decimal has digits, a point, signs and an e: never quoted.
+    void number(float value) {
+        separate();
+        appendShortestDecimal(out, value);
+    }
+};
+
+std::size_t columnCount(CsvColumns columns) {
+    return kFigureKeys.size() + 2 + (columns.batch ? 2 : 0) + (columns.standardWire ? 2 + kWireFigureKeys.size() : 0);
+}
 
 }  // namespace
 
@@ -42,23 +116,13 @@ std::vector<std::string> csvHeader(CsvColumns columns) {
 }
 
 std::vector<std::string> csvCells(const Outcome& outcome, long line, CsvColumns columns) {
-    std::vector<std::string> cells;
-    if (columns.batch) cells.push_back(std::to_string(line));
-    cells.emplace_back(caseName(outcome.designed.sizingCase));
-    cells.push_back(outcome.designed.material);
-    addFigureCells(cells, &outcome.designed, kFigureKeys);
-    if (columns.standardWire) {
-        const auto& wire = outcome.standardWire;
-        cells.push_back(wire ? std::string(seriesName(wire->series)) : std::string{});
-        cells.push_back(wire ? wire->wire.name : std::string{});
-        addFigureCells(cells, wire ? &wire->sizing : nullptr, kWireFigureKeys);
-    }
-    if (columns.batch) cells.emplace_back();
-    return cells;
+    CellList list;
+    emitCells(list, outcome, line, columns);
+    return std::move(list.cells);
 }
 
 std::vector<std::string> csvErrorCells(long line, std::string_view message, CsvColumns columns) {
-    std::vector<std::string> cells(csvHeader(columns).size());
+    std::vector<std::string> cells(columnCount(columns));
     cells.front() = std::to_string(line);
     cells.back() = std::string(message);
     return cells;
@@ -68,20 +132,24 @@ std::string csvRecord(const std::vector<std::string>& cells) {
     std::string out;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) out += ',';
-        const std::string& cell = cells[i];
-        if (!needsQuotes(cell)) {
-            out += cell;
-            continue;
-        }
-        out += '"';
-        for (char c : cell) {
-            if (c == '"') out += '"';
-            out += c;
-        }
-        out += '"';
+        appendCell(out, cells[i]);
     }
     out += '\n';
     return out;
+}
+
+void appendCsvRecord(std::string& out, const Outcome& outcome, long line, CsvColumns columns) {
+    RecordWriter writer{out};
+    emitCells(writer, outcome, line, columns);
+    out += '\n';
+}
+
+void appendCsvErrorRecord(std::string& out, long line, std::string_view message, CsvColumns columns) {
+    RecordWriter writer{out};
+    writer.line(line);
+    for (std::size_t i = 2; i < columnCount(columns); ++i) writer.text({});
+    writer.text(message);
+    out += '\n';
 }
 
 }  // namespace shuntcalc::cli

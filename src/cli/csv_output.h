@@ -23,4 +23,9 @@ std::vector<std::string> csvErrorCells(long line, std::string_view message, CsvC
 // One record: the cells quoted where RFC 4180 needs it, a line feed at the end.
 std::string csvRecord(const std::vector<std::string>& cells);
 
+// csvRecord(csvCells(...)) and csvRecord(csvErrorCells(...)) appended to
+// out, the same bytes without a string per cell: a batch's rows.
+void appendCsvRecord(std::string& out, const Outcome& outcome, long line, CsvColumns columns);
+void appendCsvErrorRecord(std::string& out, long line, std::string_view message, CsvColumns columns);
+
 }  // namespace shuntcalc::cli

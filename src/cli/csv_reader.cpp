@@ -12,7 +12,7 @@ void note(CsvRecord& record, const std::string& problem) {
     if (record.problem.empty()) record.problem = problem;
 }
 
-std::string fieldNumber(const CsvRecord& record) { return "field " + std::to_string(record.fields.size() + 1); }
+std::string fieldNumber(std::size_t count) { return "field " + std::to_string(count + 1); }
 
 }  // namespace
 
@@ -52,25 +52,38 @@ CsvRead CsvReader::fail(std::string message) {
 
 CsvRead CsvReader::next(CsvRecord& record) {
     if (done_) return CsvRead::End;
-    record.fields.clear();
     record.problem.clear();
     record.blank = false;
     record.line = line_;
 
-    std::string field;
+    // The fields of the last record are overwritten in place, and the
+    // field being read reuses its buffer: rows of the same shape need no
+    // memory of their own.
+    std::size_t count = 0;
+    std::string& field = field_;
+    field.clear();
     bool quotedField = false;
     State state = State::FieldStart;
     std::size_t bytes = 0;
-    const std::string where = "line " + std::to_string(line_) + ": ";
+    const long startLine = line_;
+    auto where = [startLine] { return "line " + std::to_string(startLine) + ": "; };
 
     auto finishField = [&] {
-        if (!isValidUtf8(field)) note(record, fieldNumber(record) + " is not valid UTF-8");
-        record.fields.push_back(std::move(field));
+        if (!isValidUtf8(field)) note(record, fieldNumber(count) + " is not valid UTF-8");
+        if (count < record.fields.size()) record.fields[count] = field;
+        else record.fields.push_back(field);
+        ++count;
         field.clear();
     };
+    // Without a record, the fields read so far are all the record holds.
+    auto abandon = [&](CsvRead status) {
+        record.fields.resize(count);
+        return status;
+    };
     auto finishRecord = [&] {
-        record.blank = record.fields.empty() && field.empty() && !quotedField;
+        record.blank = count == 0 && field.empty() && !quotedField;
         finishField();
+        record.fields.resize(count);
         return CsvRead::Record;
     };
     // A CR ends the line alone or together with the LF after it.
@@ -84,27 +97,27 @@ CsvRead CsvReader::next(CsvRecord& record) {
         try {
             c = in_->sbumpc();
         } catch (const std::exception&) {
-            return fail(where + "the file cannot be read");
+            return abandon(fail(where() + "the file cannot be read"));
         }
         if (c == std::char_traits<char>::eof()) {
             done_ = true;
             if (state == State::Quoted) {
-                fatalError_ = where + "a quoted field begins here and never ends (a quote is missing)";
-                return CsvRead::Fatal;
+                fatalError_ = where() + "a quoted field begins here and never ends (a quote is missing)";
+                return abandon(CsvRead::Fatal);
             }
-            if (bytes == 0) return CsvRead::End;
+            if (bytes == 0) return abandon(CsvRead::End);
             return finishRecord();
         }
         if (++bytes > kMaxRecordBytes) {
             const std::string limit = std::to_string(kMaxRecordBytes) + " bytes";
             if (state == State::Quoted)
-                return fail(where + "a quoted field begins here and does not end within " + limit + " (a quote is missing?)");
-            return fail(where + "a record longer than " + limit);
+                return abandon(fail(where() + "a quoted field begins here and does not end within " + limit + " (a quote is missing?)"));
+            return abandon(fail(where() + "a record longer than " + limit));
         }
         const char ch = static_cast<char>(c);
         if (ch == '\0') {
             // Dropped, so that the record keeps its shape and the next one starts where it should.
-            note(record, fieldNumber(record) + " holds a NUL byte");
+            note(record, fieldNumber(count) + " holds a NUL byte");
             if (state == State::FieldStart) state = State::Unquoted;
             continue;
         }
@@ -132,7 +145,7 @@ CsvRead CsvReader::next(CsvRecord& record) {
                 lineEnd(c);
                 return finishRecord();
             } else {
-                if (ch == '"') note(record, fieldNumber(record) + " has a quote inside an unquoted value");
+                if (ch == '"') note(record, fieldNumber(count) + " has a quote inside an unquoted value");
                 field += ch;
             }
             break;
@@ -155,7 +168,7 @@ CsvRead CsvReader::next(CsvRecord& record) {
                 lineEnd(c);
                 return finishRecord();
             } else {
-                note(record, fieldNumber(record) + " has text after its closing quote");
+                note(record, fieldNumber(count) + " has text after its closing quote");
                 field += ch;
                 state = State::Unquoted;
             }

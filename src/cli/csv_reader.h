@@ -40,6 +40,7 @@ private:
     CsvRead fail(std::string message);
 
     std::streambuf* in_;
+    std::string field_;  // the field being read, its buffer kept from record to record
     long line_ = 1;
     bool done_ = false;
     std::string fatalError_;

@@ -10,4 +10,7 @@ namespace shuntcalc::cli {
 // floating-point to_chars needs a change in this one place.
 std::string shortestDecimal(float value);
 
+// The same text appended to out, for a writer that reuses its buffer.
+void appendShortestDecimal(std::string& out, float value);
+
 }  // namespace shuntcalc::cli

@@ -32,9 +32,10 @@ std::string printable(std::string_view text) {
 
 ValueReading readValue(std::string_view text, const std::string& what) {
     const NumberReading reading = readNumber(text);
+    if (reading.status == NumberStatus::Ok) return {reading.value, {}};
     const std::string quoted = "'" + printable(text) + "'";
     switch (reading.status) {
-    case NumberStatus::Ok: return {reading.value, {}};
+    case NumberStatus::Ok: break;
     case NumberStatus::Invalid: return {0.0f, what + ": " + quoted + " is not a number (Redo from start)"};
     case NumberStatus::Overflow:
         return {0.0f, what + ": " + quoted + " is beyond the single-precision range, about 3.4E+38 (Overflow)"};

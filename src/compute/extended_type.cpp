@@ -6,6 +6,8 @@
 namespace shuntcalc {
 
 using detail::UInt128;
+using detail::WideQuotient;
+using detail::divideWide;
 
 namespace {
 
@@ -134,22 +136,19 @@ namespace detail {
 Extended quotient(Extended dividend, Extended divisor) {
     const bool negative = dividend.negative() != divisor.negative();
     if (dividend.isZero()) return Extended::fromParts(negative, 0, 0);
-    // Long division, one bit at a time: 66 quotient bits, from the one worth
-    // 2^(difference of exponents) down; the quotient of two significands
-    // lies between 1/2 and 2, so at least 65 of them are significant.
+    // The significands' quotient a / d lies between 1/2 and 2: a * 2^64 / d
+    // for a < d, a * 2^63 / d otherwise, is a 64-bit integer with its top
+    // bit set, and one 128-by-64 division gives it with its remainder.
+    const std::uint64_t a = dividend.significand();
     const std::uint64_t d = divisor.significand();
-    std::uint64_t remainder = dividend.significand();
-    bool carry = false;  // bit 64 of the remainder
-    UInt128 bits;
-    for (int i = 0; i < 66; ++i) {
-        const bool bit = carry || remainder >= d;
-        if (bit) remainder -= d;
-        bits = (bits << 1) | UInt128{0, bit ? 1u : 0u};
-        carry = (remainder & kTopBit) != 0;
-        remainder <<= 1;
-    }
-    const bool sticky = carry || remainder != 0;
-    return roundedExtended(negative, dividend.exponent() - divisor.exponent() + 62, bits, sticky);
+    const bool atLeastOne = a >= d;
+    const WideQuotient q = atLeastOne ? divideWide(a >> 1, a << 63, d) : divideWide(a, 0, d);
+    // The remainder against half the divisor stands in for the bits below
+    // the quotient: below half, an exact half (a tie), or above.
+    const std::uint64_t r = q.remainder;
+    const std::uint64_t below = r == 0 ? 0 : r < d - r ? 1 : r == d - r ? kTopBit : kTopBit | 1;
+    const int exponent = dividend.exponent() - divisor.exponent() - (atLeastOne ? 0 : 1);
+    return roundedExtended(negative, exponent, UInt128{q.quotient, below}, false);
 }
 
 Extended root(Extended value) {

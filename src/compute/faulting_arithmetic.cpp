@@ -1,24 +1,16 @@
 #include "compute/faulting_arithmetic.h"
 
+#include <stdexcept>
 
 #include "base/bit_cast.h"
 #include "base/fault.h"
 
 namespace shuntcalc {
+
 namespace {
 
-// Whether an extended value is an integer, and an odd one.
-bool isInteger(Extended value) {
-    if (value.isZero()) return true;
-    if (value.exponent() < 0) return false;
-    if (value.exponent() >= 63) return true;
-    return (value.significand() << (value.exponent() + 1)) == 0;
-}
-
-bool isOdd(Extended value) {
-    if (value.isZero() || value.exponent() < 0 || value.exponent() > 63) return false;
-    return ((value.significand() >> (63 - value.exponent())) & 1) != 0;
-}
+constexpr float kOneThird = 0.333333343f;
+static_assert(bitCast<std::uint32_t>(kOneThird) == 0x3EAAAAAB);
 
 }  // namespace
 
@@ -39,12 +31,18 @@ Extended squareRoot(Extended value) {
 }
 
 Extended power(Extended base, Extended exponent) {
-    if (base.isZero()) return 0.0f;
-    if (base > 0.0f) return detail::powerOfPositive(base, exponent);
-    // A negative base has a real power only for an integer exponent.
-    if (!isInteger(exponent)) raiseFault(kIllegalFunctionCall);
-    const Extended magnitude = detail::powerOfPositive(-base, exponent);
-    return isOdd(exponent) ? -magnitude : magnitude;
+    if (exponent == Extended(2.0f)) return base * base;  // (-x)^2 = x^2, and any zero squares to +0
+    if (exponent == Extended(3.0f)) {
+        if (base.isZero()) return 0.0f;
+        return base.negative() ? -detail::cube(-base) : detail::cube(base);
+    }
+    if (exponent == Extended(kOneThird)) {
+        if (base.isZero()) return 0.0f;
+        // A negative base has a real power only for an integer exponent.
+        if (base.negative()) raiseFault(kIllegalFunctionCall);
+        return detail::oneThirdPower(base);
+    }
+    throw std::invalid_argument("a power with an exponent other than 2, 3 or one third");
 }
 
 }  // namespace shuntcalc

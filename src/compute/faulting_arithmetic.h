@@ -28,21 +28,27 @@ Extended divide(Extended dividend, Extended divisor);
 // Square root; a negative operand is an Illegal function call (5).
 Extended squareRoot(Extended value);
 
-// base raised to exponent, computed as 2 to the power (exponent * log2 base)
-// with the integer and fractional parts of that product applied apart. A zero
+// base raised to exponent, for the three exponents the calculation has: 2,
+// 3 and the single nearest one third (0x3EAAAAAB, a little above 1/3). The
+// squares and cubes are rounded once from their exact values, ties to even;
+// the power with one third is the extended value nearest to the exact one,
+// except where that lies within 2^-52 units of its last place from a
+// rounding boundary, where it can be one unit off (it is never an exact tie,
+// nor exactly a value of the format). A zero
 // base gives 0. A negative base takes the power of its magnitude, negated for
-// an odd integer exponent; with a non-integer exponent it is an Illegal
-// function call (5).
+// the cube; with one third, no integer, it is an Illegal function call (5).
+// Any other exponent is a defect of the program and throws
+// std::invalid_argument: no other power is worked out or checked.
 Extended power(Extended base, Extended exponent);
 
 namespace detail {
 
-// The power of a positive base: the extended value nearest to the exact
-// power, except where that lies within about 2^-52 of its last place from a
-// rounding boundary; there an integer exponent 1, 2 or 3 is decided exactly
-// (a single's cube can be an exact tie), any other keeps the rounding of its
-// 128-bit approximation, off by at most one unit.
-Extended powerOfPositive(Extended base, Extended exponent);
+// x^3 for a positive x, rounded once from the exact product.
+Extended cube(Extended base);
+
+// base^(single nearest 1/3) for a positive base, as 2^(y log2 base) on
+// 128-bit fractions, with the accuracy promised above.
+Extended oneThirdPower(Extended base);
 
 }  // namespace detail
 

@@ -1,6 +1,8 @@
-// x^y = 2^(y log2 x): the logarithm and the power of two on 128-bit binary
-// fractions (compute/log_exp), the product y log2 x exact apart from its
-// last bit, its integer part applied to the exponent alone.
+// The powers of the calculation: the cube rounded once from its exact
+// value, and x^y for the single y nearest one third as 2^(y log2 x), the
+// logarithm and the power of two on 128-bit binary fractions
+// (compute/log_exp), the product y log2 x exact apart from its last bit, its
+// integer part applied to the exponent alone.
 
 #include <array>
 
@@ -38,19 +40,16 @@ Limbs shiftRight(const Limbs& a, int shift) {
     return result;
 }
 
-// Beyond the error of the two kernels and the one truncation of the product,
-// scaled by the exponent up to 3 and by the slope of 2^r (below 1.4), with a
-// wide margin: an approximation this close to a rounding boundary may round
-// the wrong way.
-constexpr std::uint64_t kUncertainty = 256 * (kLog2Error + kExp2Error + 1);
+// The single nearest one third: 0xAAAAAB * 2^-25, as a significand and the
+// binary exponent of its leading bit.
+constexpr std::uint64_t kOneThirdSignificand = std::uint64_t{0xAAAAAB} << 40;
+constexpr int kOneThirdExponent = -2;
 
-// x^n for n = 1, 2, 3, rounded once from the exact product of the
-// significands.
-Extended exactPower(Extended base, int n) {
-    const std::uint64_t m = base.significand();
-    if (n == 1) return base;
-    if (n == 2) return base * base;
+}  // namespace
+
+Extended cube(Extended base) {
     // m^3 has 190 to 192 bits: the upper 128 of them and a sticky rest.
+    const std::uint64_t m = base.significand();
     const UInt128 square = multiplyWide(m, m);
     const UInt128 upper = multiplyWide(square.high, m);
     const UInt128 lower = multiplyWide(square.low, m);
@@ -58,17 +57,7 @@ Extended exactPower(Extended base, int n) {
     return roundedExtended(false, 3 * base.exponent() + 2, top, lower.low != 0);
 }
 
-int smallIntegerOf(Extended exponent) {
-    for (int n = 1; n <= 3; ++n) {
-        if (exponent == Extended(static_cast<float>(n))) return n;
-    }
-    return 0;
-}
-
-}  // namespace
-
-Extended powerOfPositive(Extended base, Extended exponent) {
-    if (exponent.isZero()) return 1.0f;
+Extended oneThirdPower(Extended base) {
     // |log2 base| with 128 bits of fraction: k + f, or |k| - f for a
     // negative k, with k the binary exponent and f from 0 to 1.
     const int k = base.exponent();
@@ -80,16 +69,12 @@ Extended powerOfPositive(Extended base, Extended exponent) {
         logarithm[1] = fraction.high;
         if (f != UInt128{}) --logarithm[2];
     }
-    const bool negative = (k < 0) != exponent.negative();
+    const bool negative = k < 0;
 
     // |y log2 base| = Y * |log2 base| * 2^(e - 63) for the exponent's
     // significand Y and binary exponent e; |log2 base| < 2^15, so the
-    // product stays below 2^(64 + 15 + 128).
-    if (exponent.exponent() > 63) throw ExtendedRangeError("the exponent of a power is too large");
-    const Limbs product = shiftRight(multiplyLimbs(logarithm, exponent.significand()), 63 - exponent.exponent());
-    if (product[3] != 0 || product[4] != 0 || product[2] > 0x100000) {
-        throw ExtendedRangeError("a power left the extended exponent range");
-    }
+    // product stays below 2^(64 + 15 + 128), and its whole part below 2^14.
+    const Limbs product = shiftRight(multiplyLimbs(logarithm, kOneThirdSignificand), 63 - kOneThirdExponent);
     int whole = static_cast<int>(product[2]);
     UInt128 fraction{product[1], product[0]};
     if (negative) {
@@ -103,14 +88,8 @@ Extended powerOfPositive(Extended base, Extended exponent) {
 
     const Exp2Fraction power = exp2Fraction(fraction);
     if (power.reachedTwo) return Extended::fromParts(false, whole + 1, kTopBit);
-    // 2^r = 1 + excess: the leading 1, 63 bits of the excess, then the
-    // 65 bits that decide the rounding.
-    const UInt128 rest = lowBits(power.excess, 65);
-    const UInt128 half{1, 0};
-    const UInt128 distance = rest > half ? rest - half : half - rest;
-    if (distance <= UInt128{0, kUncertainty}) {
-        if (const int n = smallIntegerOf(exponent); n != 0) return exactPower(base, n);
-    }
+    // 2^r = 1 + excess: the leading 1, 63 bits of the excess, and the rest
+    // for the rounding (no exact tie: x^y with this y is never one).
     const UInt128 significand = UInt128{kTopBit, 0} | (power.excess >> 1);
     return roundedExtended(false, whole, significand, (power.excess.low & 1) != 0);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Unsigned 128-bit integers for the extended arithmetic: the product of two
-// 64-bit significands, and the 128-bit fixed-point fractions of the power.
-// Only 64-bit integers are used, so the code is the same on every target;
-// where the compiler has a native 128-bit integer, the one wide multiply
-// uses it because it is faster, with the same result.
+// 64-bit significands, the quotient of a 128-bit number by a 64-bit one, and
+// the 128-bit fixed-point fractions of the power. Only 64-bit integers are
+// used, so the code is the same on every target; where the compiler has a
+// native 128-bit integer the wide multiply uses it, and on x86-64 the wide
+// division is the processor's own, because they are faster, with the same
+// results.
 
 #include <bit>
 #include <cstdint>
@@ -81,6 +83,60 @@ constexpr UInt128 multiplyWide(std::uint64_t a, std::uint64_t b) {
 }
 #else
 constexpr UInt128 multiplyWide(std::uint64_t a, std::uint64_t b) { return multiplyPortable(a, b); }
+#endif
+
+// (high * 2^64 + low) / divisor with its remainder, for high < divisor so
+// that the quotient fits in 64 bits.
+struct WideQuotient {
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+
+    friend constexpr bool operator==(WideQuotient, WideQuotient) = default;
+};
+
+// Long division in base 2^32 with two quotient digits, each estimated from
+// the divisor's leading digit and corrected at most twice (the divisor is
+// first normalised to its top bit, which bounds the estimate's error): what
+// every target but x86-64 runs, and what the tests check against the
+// processor's division there.
+constexpr WideQuotient dividePortable(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+    constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+    const int shift = std::countl_zero(divisor);
+    const std::uint64_t v = divisor << shift;
+    const std::uint64_t vHigh = v >> 32, vLow = v & 0xFFFFFFFFu;
+    const std::uint64_t top = shift == 0 ? high : (high << shift) | (low >> (64 - shift));
+    const std::uint64_t rest = low << shift;
+    const std::uint64_t restHigh = rest >> 32, restLow = rest & 0xFFFFFFFFu;
+
+    // One digit of the quotient of (partial * 2^32 + next) by v, partial < v.
+    auto digit = [&](std::uint64_t partial, std::uint64_t next) {
+        std::uint64_t q = partial / vHigh;
+        std::uint64_t r = partial - q * vHigh;
+        while (q >= kBase || q * vLow > ((r << 32) | next)) {
+            --q;
+            r += vHigh;
+            if (r >= kBase) break;
+        }
+        return q;
+    };
+    const std::uint64_t qHigh = digit(top, restHigh);
+    const std::uint64_t middle = (top << 32) + restHigh - qHigh * v;  // modulo 2^64: the true value is below v
+    const std::uint64_t qLow = digit(middle, restLow);
+    const std::uint64_t remainder = (middle << 32) + restLow - qLow * v;
+    return {(qHigh << 32) | qLow, remainder >> shift};
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(SHUNTCALC_PORTABLE_DIVIDE)
+inline WideQuotient divideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+    WideQuotient result;
+    // divq divides rdx:rax; with high < divisor it cannot overflow.
+    __asm__("divq %[divisor]" : "=a"(result.quotient), "=d"(result.remainder) : [divisor] "rm"(divisor), "a"(low), "d"(high));
+    return result;
+}
+#else
+constexpr WideQuotient divideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+    return dividePortable(high, low, divisor);
+}
 #endif
 
 // The high half of the 256-bit product a * b: for fractions of 2^128 this is
