@@ -164,7 +164,9 @@ if [ "$(id -u)" -eq 0 ]; then
     autopkgtest --quiet "$deb" "$first" -- null > "$work/autopkgtest.log" 2>&1 || status=$?
     if [[ $installed_before != *"install ok installed"* ]] &&
         dpkg-query -W -f '${Status}' shuntcalc 2>/dev/null | grep -q 'install ok installed'; then
-        dpkg --purge shuntcalc > /dev/null
+        # apt waits for a dpkg lock that another installation holds.
+        DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=300 purge shuntcalc > "$work/purge.log" 2>&1 ||
+            fail "could not remove the package that autopkgtest installed: $(tail -n 5 "$work/purge.log")"
     fi
     [ "$status" -eq 0 ] || fail "autopkgtest failed (status $status):
 $(tail -n 40 "$work/autopkgtest.log")"
