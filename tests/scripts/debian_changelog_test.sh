@@ -9,7 +9,6 @@
 set -u
 bin=$1 builddir=$2 srcdir=$3
 . "$(dirname "$0")/lib/scripted_session.sh"
-use_build_runner "$builddir"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -118,7 +117,7 @@ grep -q ';' "$work/debian.words" || check "debian/changelog has not a single sem
 newest=$(sed -n 's/^## \[\([0-9]*\.[0-9]*\.[0-9]*\)\] - .*/\1/p' "$srcdir/CHANGELOG.md" | head -n 1)
 packaged=$(sed -n '1s/^[a-z0-9.+-]* (\([^)]*\)).*/\1/p' "$srcdir/debian/changelog")
 built=$(configured_version "$builddir")
-program=$("${runner[@]}" "$bin" --version)
+program=$("$bin" --version)
 [ -n "$newest" ] || check "CHANGELOG.md has no release heading"
 [ "$packaged" = "$newest" ] || check "debian/changelog's version is '$packaged', CHANGELOG.md's newest release $newest"
 [ "$built" = "$newest" ] || check "the build's project version is '$built', CHANGELOG.md's newest release $newest"
