@@ -96,6 +96,10 @@ for preset in arm64 armhf; do
   step "$preset-tests" tests "$preset"
 done
 
+# The Debian packages of all three architectures from fresh clones, built
+# twice to compare, and the autopkgtest tests against the installed package.
+step debian-packages tests/packaging/debian_package_test.sh
+
 # The same program as a web page: built with Emscripten (scripts/web.sh,
 # which also fetches the page's npm packages as locked) and typed at in
 # Debian's Chromium, against the terminal program built above.

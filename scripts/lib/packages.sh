@@ -22,14 +22,16 @@ web_packages=(cmake ninja-build emscripten node=nodejs npm=npm)
 # Everything scripts/test.sh runs besides: clang for the fuzzers, the
 # sanitizers' runtime, Google Benchmark, libvterm and GNU screen for the
 # end-to-end tests, MPFR for the arithmetic check, man-db and groff for the
-# manual page's test, dpkg-dev, file and lintian for the package test, the
-# locales' sources for the character-set tests, the cross compilers and
-# qemu-user, git, python3 and time for the README's commands, Chromium for
-# the browser tests. The cross builds also need each target's C and C++
+# manual page's test, build-essential, dpkg-dev, debhelper, devscripts
+# (hardening-check), autopkgtest, file and lintian for the Debian packages'
+# test, the locales' sources for the character-set tests, the cross
+# compilers and qemu-user, git, python3 and time for the README's commands,
+# Chromium for the browser tests. The cross builds also need each target's C and C++
 # runtime and terminfo library (multiarch).
 cross_archs=(arm64 armhf)
 test_packages=(clang libclang-rt-14-dev libgmock-dev libbenchmark-dev libvterm-dev ncurses-bin screen
-               libmpfr-dev man-db groff-base dpkg-dev file lintian locales binutils
+               libmpfr-dev man-db groff-base locales binutils file lintian
+               build-essential dpkg-dev debhelper devscripts autopkgtest
                g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user git python3 time chromium)
 for arch in "${cross_archs[@]}"; do
   test_packages+=("libc6:$arch" "libstdc++6:$arch" "libncurses-dev:$arch")
