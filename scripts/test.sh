@@ -2,10 +2,11 @@
 # Builds and runs every test, step by step: the optimised and the sanitizer
 # builds with their tests, the browser build's unit tests under node, a
 # bounded fuzz run, the arm64 and armhf cross builds with their tests under
-# qemu-user, and the web page typed at in headless Chromium. Installs the
-# Debian packages all of this needs when run as root (adding the arm64 and
-# armhf architectures to dpkg for the targets' runtime); otherwise names them
-# in one line before any work starts. Each step's output goes to a log in
+# qemu-user, the Debian packages of all three built from clean clones and
+# tested as installed, and the web page typed at in headless Chromium.
+# Installs the Debian packages all of this needs when run as root (adding the
+# arm64 and armhf architectures to dpkg for the targets' runtime); otherwise
+# names them in one line before any work starts. Each step's output goes to a log in
 # build/logs/; the terminal gets the steps, the failures and the summary.
 # Exits non-zero when anything fails.
 set -euo pipefail
