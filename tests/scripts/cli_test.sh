@@ -27,44 +27,36 @@ interactive_block() {
     printf "$1" | timeout 20 "$bin" 2>/dev/null |
         awk 'BEGIN { RS = "\f\n" } { page = $0 } END { printf "%s", page }' | sed -n '2,8p'
 }
+# screen_agrees <what> <keys> <options...>: the options print the block the
+# screen shows for the keys.
+screen_agrees() {
+    local what=$1 keys=$2 want got
+    shift 2
+    want=$(interactive_block "$keys")
+    got=$(timeout 20 "$bin" "$@")
+    [ -n "$got" ] && [ "$got" = "$want" ] || fail "$what: options give
+$got
+the screen shows
+$want"
+}
+# what|keys on the screen|the same inputs as options, for each case; MAT
+# stands for the material code.
+screen_cases=(
+    'round wire (case C, for 50 degrees C)|0.001\r10\r50\r0\rMAT\033|--rh 0.001 --ih 10 --th 50 --hh 0 -m MAT'
+    'strip (case D, 0.5 mm thick, for 50 degrees C)|0.001\r10\r50\r0.5\rMAT\033|--rh 0.001 --ih 10 --th 50 --hh 0.5 -m MAT'
+    'diameter given (case A, code dh 1.2 mm)|0.001\r10\r50\r0\rMATdh1.2\r\033|--rh 0.001 --ih 10 --dh 1.2 -m MAT'
+    'width given (case B, code wh 8 mm on a 0.5 mm strip)|0.001\r10\r50\r0.5\rMATwh8\r\033|--rh 0.001 --ih 10 --hh 0.5 --wh 8 -m MAT'
+)
 for m in cu al st ni pr; do
-    # case C: round wire designed for 50 degrees C
-    want=$(interactive_block "0.001\r10\r50\r0\r${m}\033")
-    got=$(timeout 20 "$bin" --rh 0.001 --ih 10 --th 50 --hh 0 -m "$m")
-    [ -n "$got" ] && [ "$got" = "$want" ] || fail "round wire, $m: options give
-$got
-the screen shows
-$want"
-    # case D: strip 0.5 mm thick designed for 50 degrees C
-    want=$(interactive_block "0.001\r10\r50\r0.5\r${m}\033")
-    got=$(timeout 20 "$bin" --rh 0.001 --ih 10 --th 50 --hh 0.5 -m "$m")
-    [ -n "$got" ] && [ "$got" = "$want" ] || fail "strip, $m: options give
-$got
-the screen shows
-$want"
-    # case A: code dh with a diameter of 1.2 mm
-    want=$(interactive_block "0.001\r10\r50\r0\r${m}dh1.2\r\033")
-    got=$(timeout 20 "$bin" --rh 0.001 --ih 10 --dh 1.2 -m "$m")
-    [ -n "$got" ] && [ "$got" = "$want" ] || fail "diameter given, $m: options give
-$got
-the screen shows
-$want"
-    # case B: code wh with a width of 8 mm on a 0.5 mm strip
-    want=$(interactive_block "0.001\r10\r50\r0.5\r${m}wh8\r\033")
-    got=$(timeout 20 "$bin" --rh 0.001 --ih 10 --hh 0.5 --wh 8 -m "$m")
-    [ -n "$got" ] && [ "$got" = "$want" ] || fail "width given, $m: options give
-$got
-the screen shows
-$want"
+    for row in "${screen_cases[@]}"; do
+        IFS='|' read -r what keys options <<< "${row//MAT/$m}"
+        # shellcheck disable=SC2086 # the options are words without blanks
+        screen_agrees "$what, $m" "$keys" $options
+    done
 done
 # A material of one's own: code ro, then th so that the error line is shown
 # with the coefficient copper left behind.
-want=$(interactive_block "0.001\r10\r50\r0\rcuro0.02\rth50\r\033")
-got=$(timeout 20 "$bin" --rh 0.001 --ih 10 --th 50 --ro 0.02 --tempco 0.4)
-[ -n "$got" ] && [ "$got" = "$want" ] || fail "own material: options give
-$got
-the screen shows
-$want"
+screen_agrees "own material" '0.001\r10\r50\r0\rcuro0.02\rth50\r\033' --rh 0.001 --ih 10 --th 50 --ro 0.02 --tempco 0.4
 
 # --- the example of the issue, as JSON ---
 run json --rh 0.001 --ih 10 --th 50 --hh 0 -m cu --format json
