@@ -8,6 +8,7 @@
 #include "screens/edit.h"
 #include "screens/texts.h"
 #include "support/program_fixture.h"
+#include "support/reference_inputs.h"
 
 namespace shuntcalc {
 namespace {
@@ -30,16 +31,10 @@ protected:
         ProgramFixture::SetUp();
         setTextMode();
         setColor(14, 1);  // as the start-up leaves it
-        params.rh = 0.001f;
-        params.ih = 10.0f;
-        params.th = 50.0f;
-        params.hh = 1.0f;
+        params = testing::referenceInputs("cu", 1.0f);  // a strip 1 mm thick
         params.dh = 3.0f;
         params.wh = 4.0f;
-        params.ro = 0.0175f;
-        params.tc = 0.4f;
         params.materialCode = "cu";
-        params.lastCode = "cu";
     }
 };
 
