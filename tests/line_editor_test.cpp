@@ -19,16 +19,16 @@ namespace {
 
 using testing::rowText;
 
-constexpr Key kHome = extendedKey(71);
-constexpr Key kUp = extendedKey(72);
-constexpr Key kLeft = extendedKey(75);
-constexpr Key kRight = extendedKey(77);
-constexpr Key kEnd = extendedKey(79);
-constexpr Key kInsert = extendedKey(82);
-constexpr Key kDelete = extendedKey(83);
-constexpr Key kCtrlLeft = extendedKey(115);
-constexpr Key kCtrlRight = extendedKey(116);
-constexpr Key kCtrlEnd = extendedKey(117);
+constexpr Key kHome = scanCodeKey(71);
+constexpr Key kUp = scanCodeKey(72);
+constexpr Key kLeft = scanCodeKey(75);
+constexpr Key kRight = scanCodeKey(77);
+constexpr Key kEnd = scanCodeKey(79);
+constexpr Key kInsert = scanCodeKey(82);
+constexpr Key kDelete = scanCodeKey(83);
+constexpr Key kCtrlLeft = scanCodeKey(115);
+constexpr Key kCtrlRight = scanCodeKey(116);
+constexpr Key kCtrlEnd = scanCodeKey(117);
 constexpr Key kEsc = characterKey(27);
 constexpr Key kBackspace = characterKey(8);
 constexpr Key kTab = characterKey(9);
@@ -226,10 +226,10 @@ TEST_F(LineEditorTest, RightAtTheEndTypesABlankAndStillCountsAsAMovement) {
 
 TEST_F(LineEditorTest, RefusedKeysBeepAndChangeNothingWhileFunctionKeysAreSilent) {
     const std::vector<Key> refused = {
-        extendedKey(72),  extendedKey(80),  extendedKey(73),  extendedKey(81),   // Up Down PgUp PgDn
-        extendedKey(119), extendedKey(118), extendedKey(15),                     // Ctrl+Home Ctrl+PgDn Shift+Tab
-        extendedKey(30),  extendedKey(50),  extendedKey(120), extendedKey(129),  // Alt+A Alt+M Alt+1 Alt+0
-        extendedKey(84),  extendedKey(94),  extendedKey(113), extendedKey(140),  // Shift+F1 Ctrl+F1 Alt+F10 Alt+F12
+        scanCodeKey(72),  scanCodeKey(80),  scanCodeKey(73),  scanCodeKey(81),   // Up Down PgUp PgDn
+        scanCodeKey(119), scanCodeKey(118), scanCodeKey(15),                     // Ctrl+Home Ctrl+PgDn Shift+Tab
+        scanCodeKey(30),  scanCodeKey(50),  scanCodeKey(120), scanCodeKey(129),  // Alt+A Alt+M Alt+1 Alt+0
+        scanCodeKey(84),  scanCodeKey(94),  scanCodeKey(113), scanCodeKey(140),  // Shift+F1 Ctrl+F1 Alt+F10 Alt+F12
         ctrl('G'),        ctrl('L'),
     };
     for (const Key& key : refused) {
@@ -245,7 +245,7 @@ TEST_F(LineEditorTest, RefusedKeysBeepAndChangeNothingWhileFunctionKeysAreSilent
     for (std::uint8_t scan : {59, 60, 64, 68, 133, 134}) {
         LineEditor ed = startEditing(1, 1);
         ed.text = "12";
-        const EditStep step = applyKey(ed, extendedKey(scan));
+        const EditStep step = applyKey(ed, scanCodeKey(scan));
         EXPECT_EQ(step.bells, 0) << "F-key scan " << int(scan);
         EXPECT_EQ(ed.text, "12");
     }

@@ -187,7 +187,7 @@ bool isPlainFunctionKey(std::uint8_t scan) {
     return (scan >= kScanF1 && scan <= kScanF10) || scan == kScanF11 || scan == kScanF12;
 }
 
-EditStep applyExtended(LineEditor& ed, std::uint8_t scan) {
+EditStep applyScanCode(LineEditor& ed, std::uint8_t scan) {
     EditStep step;
     switch (scan) {
         case kScanHome: moveTo(ed, 0); break;
@@ -228,8 +228,8 @@ EditStep applyKey(LineEditor& editor, const Key& key) {
     switch (key.kind) {
         case KeyKind::Character:
             return applyCharacter(editor, key.byte);
-        case KeyKind::Extended:
-            return applyExtended(editor, key.scan);
+        case KeyKind::ScanCode:
+            return applyScanCode(editor, key.scan);
         case KeyKind::Break:
             return {EditOutcome::Break, 0, std::string::npos};
         case KeyKind::Unmappable:
