@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/keyboard/scan_codes.h"
 #include "console/screen/screen.h"
 
 namespace shuntcalc {
@@ -27,19 +28,19 @@ constexpr std::uint8_t kCtrlU = 21;  // erase all
 constexpr std::uint8_t kEsc = 27;
 
 // PC scan codes with an editing meaning.
-constexpr std::uint8_t kScanHome = 71;
-constexpr std::uint8_t kScanLeft = 75;
-constexpr std::uint8_t kScanRight = 77;
-constexpr std::uint8_t kScanEnd = 79;
-constexpr std::uint8_t kScanInsert = 82;
-constexpr std::uint8_t kScanDelete = 83;
-constexpr std::uint8_t kScanCtrlLeft = 115;
-constexpr std::uint8_t kScanCtrlRight = 116;
-constexpr std::uint8_t kScanCtrlEnd = 117;
-constexpr std::uint8_t kScanF1 = 59;
-constexpr std::uint8_t kScanF10 = 68;
-constexpr std::uint8_t kScanF11 = 133;
-constexpr std::uint8_t kScanF12 = 134;
+constexpr std::uint8_t kScanHome = padScans(PadKey::Home).plain;
+constexpr std::uint8_t kScanLeft = padScans(PadKey::Left).plain;
+constexpr std::uint8_t kScanRight = padScans(PadKey::Right).plain;
+constexpr std::uint8_t kScanEnd = padScans(PadKey::End).plain;
+constexpr std::uint8_t kScanInsert = padScans(PadKey::Insert).plain;
+constexpr std::uint8_t kScanDelete = padScans(PadKey::Delete).plain;
+constexpr std::uint8_t kScanCtrlLeft = padScans(PadKey::Left).ctrl;
+constexpr std::uint8_t kScanCtrlRight = padScans(PadKey::Right).ctrl;
+constexpr std::uint8_t kScanCtrlEnd = padScans(PadKey::End).ctrl;
+constexpr std::uint8_t kScanF1 = functionScans(1).plain;
+constexpr std::uint8_t kScanF10 = functionScans(10).plain;
+constexpr std::uint8_t kScanF11 = functionScans(11).plain;
+constexpr std::uint8_t kScanF12 = functionScans(12).plain;
 
 constexpr int kTabWidth = 8;
 
