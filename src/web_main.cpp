@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "console/ends/browser.h"
+#include "console/ends/web.h"
 #include "base/program_end.h"
 #include "control/program.h"
 

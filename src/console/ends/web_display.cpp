@@ -1,6 +1,6 @@
-#include "console/ends/browser_display.h"
+#include "console/ends/web_display.h"
 
-#include "console/ends/browser_host.h"
+#include "console/ends/web_host.h"
 #include "console/ends/charset.h"
 
 namespace shuntcalc {

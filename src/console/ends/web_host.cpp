@@ -1,4 +1,4 @@
-#include "console/ends/browser_host.h"
+#include "console/ends/web_host.h"
 
 #include <emscripten.h>
 

@@ -1,8 +1,8 @@
-#include "console/ends/browser_key_source.h"
+#include "console/ends/web_key_source.h"
 
 #include <chrono>
 
-#include "console/ends/browser_host.h"
+#include "console/ends/web_host.h"
 
 namespace shuntcalc {
 

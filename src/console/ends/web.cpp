@@ -1,10 +1,10 @@
-#include "console/ends/browser.h"
+#include "console/ends/web.h"
 
 #include <memory>
 
-#include "console/ends/browser_display.h"
-#include "console/ends/browser_host.h"
-#include "console/ends/browser_key_source.h"
+#include "console/ends/web_display.h"
+#include "console/ends/web_host.h"
+#include "console/ends/web_key_source.h"
 #include "console/keyboard/keyboard.h"
 #include "console/screen/screen.h"
 
