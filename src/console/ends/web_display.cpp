@@ -5,15 +5,15 @@
 
 namespace shuntcalc {
 
-// The page's emulator erases in the current background and takes 24-bit
+// The host's emulator erases in the current background and takes 24-bit
 // colours, so the screen goes out as designed and in the fewest bytes.
-BrowserDisplay::BrowserDisplay() : presenter_(sink_, utf8GlyphBytes(), TerminalCaps{true, ColourDepth::Rgb24}) {}
+WebDisplay::WebDisplay() : presenter_(sink_, utf8GlyphBytes(), TerminalCaps{true, ColourDepth::Rgb24}) {}
 
-std::size_t BrowserDisplay::HostSink::write(std::string_view bytes) {
+std::size_t WebDisplay::HostSink::write(std::string_view bytes) {
     host::write(bytes);
     return bytes.size();
 }
 
-void BrowserDisplay::bell() { host::bell(); }
+void WebDisplay::bell() { host::bell(); }
 
 }  // namespace shuntcalc

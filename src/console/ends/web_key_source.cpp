@@ -6,7 +6,7 @@
 
 namespace shuntcalc {
 
-ReadStatus BrowserKeySource::read(std::string& bytes, int timeoutMs) {
+ReadStatus WebKeySource::read(std::string& bytes, int timeoutMs) {
     if (pending_.empty()) pending_ = host::readKeys(timeoutMs);
     if (pending_.empty()) return ReadStatus::Timeout;
     bytes += pending_;
@@ -14,7 +14,7 @@ ReadStatus BrowserKeySource::read(std::string& bytes, int timeoutMs) {
     return ReadStatus::Data;
 }
 
-void BrowserKeySource::pause(int ms) {
+void WebKeySource::pause(int ms) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
