@@ -1,10 +1,10 @@
-// The program in a browser page: the same program as on a terminal, wired to
-// the page's screen and keyboard. The page learns how it ended.
+// The program on the web end: the same program as on a terminal, wired to
+// the web host's screen and keyboard. The host learns how it ended.
 #include <cstdio>
 #include <exception>
 #include <string>
 
-#include "console/ends/browser.h"
+#include "console/ends/web.h"
 #include "base/program_end.h"
 #include "control/program.h"
 
@@ -12,7 +12,7 @@ int main() {
     using namespace shuntcalc;
     int status = 0;
     std::string message;
-    openBrowser();
+    openWebEnd();
     try {
         runProgram();
     } catch (const ProgramEnd& end) {
@@ -22,13 +22,13 @@ int main() {
         status = 70;
         message = std::string("shuntcalc: internal error: ") + error.what();
     } catch (...) {
-        // Nothing may end the program without the page hearing of it: it
+        // Nothing may end the program without the host hearing of it: it
         // would wait for the program for ever.
         status = 70;
         message = "shuntcalc: internal error";
     }
-    // The page's console stands in for standard error.
+    // The host's console stands in for standard error.
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
-    closeBrowser(status);
+    closeWebEnd(status);
     return status;
 }

@@ -1,13 +1,16 @@
 // The edit dialog: its menu, how it reads a two-key code, and every action.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/params.h"
 #include "screens/edit.h"
 #include "screens/texts.h"
+#include "support/case_name.h"
 #include "support/program_fixture.h"
+#include "support/reference_inputs.h"
 
 namespace shuntcalc {
 namespace {
@@ -30,16 +33,10 @@ protected:
         ProgramFixture::SetUp();
         setTextMode();
         setColor(14, 1);  // as the start-up leaves it
-        params.rh = 0.001f;
-        params.ih = 10.0f;
-        params.th = 50.0f;
-        params.hh = 1.0f;
+        params = testing::referenceInputs("cu", 1.0f);  // a strip 1 mm thick
         params.dh = 3.0f;
         params.wh = 4.0f;
-        params.ro = 0.0175f;
-        params.tc = 0.4f;
         params.materialCode = "cu";
-        params.lastCode = "cu";
     }
 };
 
@@ -60,37 +57,40 @@ TEST_F(EditTest, MenuTextsAndColours) {
     EXPECT_EQ(params.lastCode, "\x1b");
 }
 
-TEST_F(EditTest, EachCodeChangesExactlyItsFields) {
-    struct Case {
-        std::string keys;
-        std::string lastCode;
-        float ParamSet::*field;  // the field that must take `value`
-        float value;
-    };
-    const std::vector<Case> cases = {
-        {"rh5\r", "rh", &ParamSet::rh, 5.0f},
-        {"ih-2\r", "ih", &ParamSet::ih, -2.0f},
-        {"th0\r", "th", &ParamSet::th, 0.0f},
-        {"hh.5\r", "hh", &ParamSet::hh, 0.5f},
-        {"wh7\r", "wh", &ParamSet::wh, 7.0f},
-        {"ro1.5\r", "ro", &ParamSet::ro, 1.5f},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        const ParamSet before = params;
-        keys.push(c.keys);
-        editParameter();
-        EXPECT_EQ(params.lastCode, c.lastCode);
-        EXPECT_EQ(params.*(c.field), c.value) << c.lastCode;
-        for (float ParamSet::*other : {&ParamSet::rh, &ParamSet::ih, &ParamSet::th, &ParamSet::dh,
-                                       &ParamSet::hh, &ParamSet::wh, &ParamSet::ro, &ParamSet::tc}) {
-            if (other != c.field) {
-                EXPECT_EQ(params.*other, before.*other) << c.lastCode;
-            }
+struct CodeCase {
+    std::string keys;
+    std::string lastCode;
+    float ParamSet::*field;  // the field that must take `value`
+    float value;
+    friend void PrintTo(const CodeCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.keys); }
+};
+
+class EditCodeTest : public EditTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(EditCodeTest, ChangesExactlyItsFields) {
+    const CodeCase& c = GetParam();
+    const ParamSet before = params;
+    keys.push(c.keys);
+    editParameter();
+    EXPECT_EQ(params.lastCode, c.lastCode);
+    EXPECT_EQ(params.*(c.field), c.value);
+    for (float ParamSet::*other : {&ParamSet::rh, &ParamSet::ih, &ParamSet::th, &ParamSet::dh,
+                                   &ParamSet::hh, &ParamSet::wh, &ParamSet::ro, &ParamSet::tc}) {
+        if (other != c.field) {
+            EXPECT_EQ(params.*other, before.*other);
         }
-        EXPECT_EQ(params.materialCode, c.lastCode == "ro" ? "ro" : "cu") << c.lastCode;
     }
+    EXPECT_EQ(params.materialCode, c.lastCode == "ro" ? "ro" : "cu");
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCode, EditCodeTest,
+                         ::testing::Values(CodeCase{"rh5\r", "rh", &ParamSet::rh, 5.0f},
+                                           CodeCase{"ih-2\r", "ih", &ParamSet::ih, -2.0f},
+                                           CodeCase{"th0\r", "th", &ParamSet::th, 0.0f},
+                                           CodeCase{"hh.5\r", "hh", &ParamSet::hh, 0.5f},
+                                           CodeCase{"wh7\r", "wh", &ParamSet::wh, 7.0f},
+                                           CodeCase{"ro1.5\r", "ro", &ParamSet::ro, 1.5f}),
+                         [](const ::testing::TestParamInfo<CodeCase>& p) { return p.param.lastCode; });
 
 TEST_F(EditTest, MaterialCodesTakeTheirRow) {
     struct Case { const char* code; float ro, tc; };
@@ -105,17 +105,28 @@ TEST_F(EditTest, MaterialCodesTakeTheirRow) {
     }
 }
 
-TEST_F(EditTest, PromptsUseTheirOwnTexts) {
-    struct Case { const char* keys; std::string_view prompt; };
-    for (const Case c : {Case{"ih1\r", t::kEditPromptCurrent}, Case{"th1\r", t::kEditPromptOverheating},
-                         Case{"dh1\r", t::kEditPromptDiameter}, Case{"hh1\r", t::kEditPromptThickness},
-                         Case{"ro1\r", t::kEditPromptResistivity}, Case{"rh1\r", t::kEditPromptResistance}}) {
-        SetUp();
-        keys.push(c.keys);
-        editParameter();
-        EXPECT_EQ(row(14), s(c.prompt) + "1") << c.keys;
-    }
+struct PromptCase {
+    const char* keys;
+    std::string_view prompt;
+    friend void PrintTo(const PromptCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.keys); }
+};
+
+class EditPromptTest : public EditTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(EditPromptTest, UsesItsOwnText) {
+    keys.push(GetParam().keys);
+    editParameter();
+    EXPECT_EQ(row(14), s(GetParam().prompt) + "1");
 }
+
+INSTANTIATE_TEST_SUITE_P(EachPrompt, EditPromptTest,
+                         ::testing::Values(PromptCase{"ih1\r", t::kEditPromptCurrent},
+                                           PromptCase{"th1\r", t::kEditPromptOverheating},
+                                           PromptCase{"dh1\r", t::kEditPromptDiameter},
+                                           PromptCase{"hh1\r", t::kEditPromptThickness},
+                                           PromptCase{"ro1\r", t::kEditPromptResistivity},
+                                           PromptCase{"rh1\r", t::kEditPromptResistance}),
+                         [](const ::testing::TestParamInfo<PromptCase>& p) { return std::string(p.param.keys, 2); });
 
 TEST_F(EditTest, DiameterMeansRoundWire) {
     keys.push("dh2\r");
@@ -125,14 +136,15 @@ TEST_F(EditTest, DiameterMeansRoundWire) {
     EXPECT_EQ(params.wh, 4.0f);
 }
 
-TEST_F(EditTest, WidthAsksForAThicknessOnlyAfterRoundWire) {
+TEST_F(EditTest, WidthOnAStripAsksForNoThickness) {
     keys.push("wh6\r");
     editParameter();
     EXPECT_EQ(countRowsStartingWith(rows(), t::kEditPromptThickness), 0);
     EXPECT_EQ(params.wh, 6.0f);
     EXPECT_EQ(params.hh, 1.0f);
+}
 
-    SetUp();
+TEST_F(EditTest, WidthAfterRoundWireAsksForAThickness) {
     params.hh = -0.0f;
     keys.push("wh6\r2\r");
     editParameter();
@@ -151,28 +163,37 @@ TEST_F(EditTest, ResistivityKeepsTheCoefficient) {
     EXPECT_EQ(params.materialCode, "ro");
 }
 
-TEST_F(EditTest, CodesThatMatchNothingChangeNothing) {
-    struct Case { std::string keys; std::string lastCode; };
-    const std::vector<Case> cases = {
-        {"RH", "RH"},
-        {"Cu", "Cu"},
-        {"r\x1b", std::string("r\x1b")},              // ESC as the second key does not end anything
-        {"\x1b[Ac", std::string("\0\x48" "c", 3)},    // Up then c: three bytes
-        {"\x1b[A\x1bOP", std::string("\0\x48\0\x3b", 4)},  // Up then F1: four bytes
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        const ParamSet before = params;
-        keys.push(c.keys);
-        editParameter();
-        EXPECT_EQ(params.lastCode, c.lastCode);
-        EXPECT_EQ(params.rh, before.rh);
-        EXPECT_EQ(params.ro, before.ro);
-        EXPECT_EQ(params.hh, before.hh);
-        EXPECT_EQ(params.materialCode, "cu");
-        EXPECT_EQ(currentFrame().cursorRow, 14);  // no prompt was written
-    }
+struct UnknownCodeCase {
+    const char* name;
+    std::string keys;
+    std::string lastCode;
+    friend void PrintTo(const UnknownCodeCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.keys); }
+};
+
+class EditUnknownCodeTest : public EditTest, public ::testing::WithParamInterface<UnknownCodeCase> {};
+
+TEST_P(EditUnknownCodeTest, ChangesNothing) {
+    const UnknownCodeCase& c = GetParam();
+    const ParamSet before = params;
+    keys.push(c.keys);
+    editParameter();
+    EXPECT_EQ(params.lastCode, c.lastCode);
+    EXPECT_EQ(params.rh, before.rh);
+    EXPECT_EQ(params.ro, before.ro);
+    EXPECT_EQ(params.hh, before.hh);
+    EXPECT_EQ(params.materialCode, "cu");
+    EXPECT_EQ(currentFrame().cursorRow, 14);  // no prompt was written
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CodesThatMatchNothing, EditUnknownCodeTest,
+    ::testing::Values(UnknownCodeCase{"upper case", "RH", "RH"},
+                      UnknownCodeCase{"mixed case", "Cu", "Cu"},
+                      // ESC as the second key does not end anything
+                      UnknownCodeCase{"Esc second", "r\x1b", std::string("r\x1b")},
+                      UnknownCodeCase{"Up then c", "\x1b[Ac", std::string("\0\x48" "c", 3)},  // three bytes
+                      UnknownCodeCase{"Up then F1", "\x1b[A\x1bOP", std::string("\0\x48\0\x3b", 4)}),  // four bytes
+    testing::NameOfCase());
 
 TEST_F(EditTest, CreditsBoxThenResultsAndTheClosingKeyIsNotACode) {
     // After the menu of an earlier screen the box must scroll the window.

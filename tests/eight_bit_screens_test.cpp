@@ -64,7 +64,7 @@ protected:
         std::vector<Frame> frames = display.presented;
         frames.insert(frames.end(), display.cleared.begin(), display.cleared.end());
 
-        SetUp();
+        testing::startProgramState(&display, &keys);  // a fresh start for the fault's report
         display.terminal = false;
         routeFault(Fault(kIllegalFunctionCall));
         frames.push_back(currentFrame());

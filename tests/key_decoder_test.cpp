@@ -14,7 +14,7 @@ namespace {
 using Keys = std::vector<Key>;
 
 Key ch(int byte) { return characterKey(static_cast<std::uint8_t>(byte)); }
-Key ext(int scan) { return extendedKey(static_cast<std::uint8_t>(scan)); }
+Key ext(int scan) { return scanCodeKey(static_cast<std::uint8_t>(scan)); }
 const Key kInert{KeyKind::Inert, 0, 0};
 const Key kUnmappable{KeyKind::Unmappable, 0, 0};
 const Key kModifierOnly{KeyKind::ModifierOnly, 0, 0};

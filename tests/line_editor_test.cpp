@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/screen/cp866.h"
 #include "console/screen/screen.h"
+#include "support/case_name.h"
 #include "support/fake_terminal.h"
 
 namespace shuntcalc {
@@ -17,16 +19,16 @@ namespace {
 
 using testing::rowText;
 
-constexpr Key kHome = extendedKey(71);
-constexpr Key kUp = extendedKey(72);
-constexpr Key kLeft = extendedKey(75);
-constexpr Key kRight = extendedKey(77);
-constexpr Key kEnd = extendedKey(79);
-constexpr Key kInsert = extendedKey(82);
-constexpr Key kDelete = extendedKey(83);
-constexpr Key kCtrlLeft = extendedKey(115);
-constexpr Key kCtrlRight = extendedKey(116);
-constexpr Key kCtrlEnd = extendedKey(117);
+constexpr Key kHome = scanCodeKey(71);
+constexpr Key kUp = scanCodeKey(72);
+constexpr Key kLeft = scanCodeKey(75);
+constexpr Key kRight = scanCodeKey(77);
+constexpr Key kEnd = scanCodeKey(79);
+constexpr Key kInsert = scanCodeKey(82);
+constexpr Key kDelete = scanCodeKey(83);
+constexpr Key kCtrlLeft = scanCodeKey(115);
+constexpr Key kCtrlRight = scanCodeKey(116);
+constexpr Key kCtrlEnd = scanCodeKey(117);
 constexpr Key kEsc = characterKey(27);
 constexpr Key kBackspace = characterKey(8);
 constexpr Key kTab = characterKey(9);
@@ -85,10 +87,11 @@ struct KeyCase {
     std::size_t pos;
     bool insert = false;
     int bells = 0;
+    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
-TEST_F(LineEditorTest, EachKeyEditsTheLineAsTheTableSays) {
-    const std::vector<KeyCase> cases = {
+std::vector<KeyCase> keyCases() {
+    return {
         {"typing appends", typed("123"), "123", 3},
         {"overwrite replaces", typed("123") + kHome + typed("9"), "923", 1},
         {"overwrite extends at the end", typed("12") + kLeft + typed("ab"), "1ab", 3},
@@ -125,17 +128,21 @@ TEST_F(LineEditorTest, EachKeyEditsTheLineAsTheTableSays) {
         {"an unmappable character beeps", typed("1") + Key{KeyKind::Unmappable, 0, 0}, "1", 1, false, 1},
         {"an inert key does nothing", typed("1") + Key{KeyKind::Inert, 0, 0}, "1", 1},
     };
-    for (const KeyCase& c : cases) {
-        SetUp();
-        bells = 0;
-        const LineEditor ed = edit(c.keys);
-        EXPECT_EQ(ed.text, c.text) << c.name;
-        EXPECT_EQ(ed.pos, c.pos) << c.name;
-        EXPECT_EQ(ed.insert, c.insert) << c.name;
-        EXPECT_EQ(bells, c.bells) << c.name;
-        EXPECT_EQ(last, EditOutcome::Continue) << c.name;
-    }
 }
+
+class LineEditorKeyTest : public LineEditorTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(LineEditorKeyTest, EditsTheLineAsTheTableSays) {
+    const KeyCase& c = GetParam();
+    const LineEditor ed = edit(c.keys);
+    EXPECT_EQ(ed.text, c.text);
+    EXPECT_EQ(ed.pos, c.pos);
+    EXPECT_EQ(ed.insert, c.insert);
+    EXPECT_EQ(bells, c.bells);
+    EXPECT_EQ(last, EditOutcome::Continue);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKey, LineEditorKeyTest, ::testing::ValuesIn(keyCases()), testing::NameOfCase());
 
 TEST_F(LineEditorTest, WordMovesStopAtWordStartsOfLatinLettersAndDigits) {
     // "ab12  cd,ef Джx": Cyrillic letters separate words like punctuation.
@@ -171,40 +178,46 @@ TEST_F(LineEditorTest, WordMovesStopAtWordStartsOfLatinLettersAndDigits) {
     }
 }
 
-TEST_F(LineEditorTest, InsertFlagIsKeptOrDroppedByEachKind) {
-    struct FlagCase {
-        const char* name;
-        std::vector<Key> keys;
-        bool stays;
-    };
-    const std::vector<FlagCase> cases = {
-        {"typing", typed("x"), true},
-        {"backspace", {kBackspace}, true},
-        {"delete", {kDelete}, true},
-        {"tab", {kTab}, true},
-        {"a refused key", {kUp}, true},
-        {"left", {kLeft}, false},
-        {"right in the text", {kRight}, false},
-        {"home", {kHome}, false},
-        {"end", {kEnd}, false},
-        {"word left", {kCtrlLeft}, false},
-        {"word right", {ctrl('F')}, false},
-        {"esc", {kEsc}, false},
-        {"ctrl+u", {ctrl('U')}, false},
-        {"ctrl+end", {kCtrlEnd}, false},
-        {"ctrl+e", {ctrl('E')}, false},
-        {"ctrl+enter", {kCtrlEnter}, false},
-        {"enter", {kEnter}, false},
-    };
-    for (const FlagCase& c : cases) {
-        SetUp();
-        // Insert mode with the cursor in the middle of "abcd".
-        LineEditor ed = edit(typed("abcd") + kLeft + kLeft + kInsert);
-        ASSERT_TRUE(ed.insert);
-        for (const Key& key : c.keys) applyKey(ed, key);
-        EXPECT_EQ(ed.insert, c.stays) << c.name;
-    }
-    // Right at the end of the text types a blank and still counts as a movement.
+struct FlagCase {
+    const char* name;
+    std::vector<Key> keys;
+    bool stays;
+    friend void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LineEditorFlagTest : public LineEditorTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(LineEditorFlagTest, InsertFlagIsKeptOrDropped) {
+    // Insert mode with the cursor in the middle of "abcd".
+    LineEditor ed = edit(typed("abcd") + kLeft + kLeft + kInsert);
+    ASSERT_TRUE(ed.insert);
+    for (const Key& key : GetParam().keys) applyKey(ed, key);
+    EXPECT_EQ(ed.insert, GetParam().stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, LineEditorFlagTest,
+                         ::testing::ValuesIn(std::vector<FlagCase>{
+                             {"typing", typed("x"), true},
+                             {"backspace", {kBackspace}, true},
+                             {"delete", {kDelete}, true},
+                             {"tab", {kTab}, true},
+                             {"a refused key", {kUp}, true},
+                             {"left", {kLeft}, false},
+                             {"right in the text", {kRight}, false},
+                             {"home", {kHome}, false},
+                             {"end", {kEnd}, false},
+                             {"word left", {kCtrlLeft}, false},
+                             {"word right", {ctrl('F')}, false},
+                             {"esc", {kEsc}, false},
+                             {"ctrl+u", {ctrl('U')}, false},
+                             {"ctrl+end", {kCtrlEnd}, false},
+                             {"ctrl+e", {ctrl('E')}, false},
+                             {"ctrl+enter", {kCtrlEnter}, false},
+                             {"enter", {kEnter}, false},
+                         }),
+                         testing::NameOfCase());
+
+TEST_F(LineEditorTest, RightAtTheEndTypesABlankAndStillCountsAsAMovement) {
     LineEditor ed = edit(typed("ab") + kInsert);
     applyKey(ed, kRight);
     EXPECT_EQ(ed.text, "ab ");
@@ -213,10 +226,10 @@ TEST_F(LineEditorTest, InsertFlagIsKeptOrDroppedByEachKind) {
 
 TEST_F(LineEditorTest, RefusedKeysBeepAndChangeNothingWhileFunctionKeysAreSilent) {
     const std::vector<Key> refused = {
-        extendedKey(72),  extendedKey(80),  extendedKey(73),  extendedKey(81),   // Up Down PgUp PgDn
-        extendedKey(119), extendedKey(118), extendedKey(15),                     // Ctrl+Home Ctrl+PgDn Shift+Tab
-        extendedKey(30),  extendedKey(50),  extendedKey(120), extendedKey(129),  // Alt+A Alt+M Alt+1 Alt+0
-        extendedKey(84),  extendedKey(94),  extendedKey(113), extendedKey(140),  // Shift+F1 Ctrl+F1 Alt+F10 Alt+F12
+        scanCodeKey(72),  scanCodeKey(80),  scanCodeKey(73),  scanCodeKey(81),   // Up Down PgUp PgDn
+        scanCodeKey(119), scanCodeKey(118), scanCodeKey(15),                     // Ctrl+Home Ctrl+PgDn Shift+Tab
+        scanCodeKey(30),  scanCodeKey(50),  scanCodeKey(120), scanCodeKey(129),  // Alt+A Alt+M Alt+1 Alt+0
+        scanCodeKey(84),  scanCodeKey(94),  scanCodeKey(113), scanCodeKey(140),  // Shift+F1 Ctrl+F1 Alt+F10 Alt+F12
         ctrl('G'),        ctrl('L'),
     };
     for (const Key& key : refused) {
@@ -232,7 +245,7 @@ TEST_F(LineEditorTest, RefusedKeysBeepAndChangeNothingWhileFunctionKeysAreSilent
     for (std::uint8_t scan : {59, 60, 64, 68, 133, 134}) {
         LineEditor ed = startEditing(1, 1);
         ed.text = "12";
-        const EditStep step = applyKey(ed, extendedKey(scan));
+        const EditStep step = applyKey(ed, scanCodeKey(scan));
         EXPECT_EQ(step.bells, 0) << "F-key scan " << int(scan);
         EXPECT_EQ(ed.text, "12");
     }
@@ -247,35 +260,41 @@ TEST_F(LineEditorTest, EnterAndBreakEndTheEditing) {
     EXPECT_EQ(applyKey(ed, kBreakKey).outcome, EditOutcome::Break);
 }
 
+const std::string kFullLine(255, '7');
+
 TEST_F(LineEditorTest, LineHoldsAtMost255Characters) {
-    const std::string full(255, '7');
-    LineEditor ed = edit(typed(full + "8"));
-    EXPECT_EQ(ed.text, full);
+    LineEditor ed = edit(typed(kFullLine + "8"));
+    EXPECT_EQ(ed.text, kFullLine);
     EXPECT_EQ(bells, 1);
+}
 
-    struct LimitCase {
-        const char* name;
-        std::vector<Key> keys;
-        int bells;
-        std::string text;
-    };
-    const std::vector<LimitCase> cases = {
-        {"overwrite inside a full line", {kHome, characterKey('1')}, 0, "1" + full.substr(1)},
-        {"insert inside a full line", {kHome, kInsert, characterKey('1')}, 1, full},
-        {"right at the end of a full line", {kRight}, 1, full},
-        {"tab at the end of a full line", {kTab}, 1, full},
-    };
-    for (const LimitCase& c : cases) {
-        SetUp();
-        bells = 0;
-        LineEditor line = edit(typed(full) + c.keys);
-        EXPECT_EQ(line.text, c.text) << c.name;
-        EXPECT_EQ(bells, c.bells) << c.name;
-    }
+struct LimitCase {
+    const char* name;
+    std::vector<Key> keys;
+    int bells;
+    std::string text;
+    friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+};
 
-    // A tab near the limit writes the blanks that fit, then beeps once.
-    SetUp();
-    bells = 0;
+class LineEditorLimitTest : public LineEditorTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LineEditorLimitTest, FullLineTakesNoMoreCharacters) {
+    const LineEditor line = edit(typed(kFullLine) + GetParam().keys);
+    EXPECT_EQ(line.text, GetParam().text);
+    EXPECT_EQ(bells, GetParam().bells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKey, LineEditorLimitTest,
+    ::testing::ValuesIn(std::vector<LimitCase>{
+        {"overwrite inside a full line", {kHome, characterKey('1')}, 0, "1" + kFullLine.substr(1)},
+        {"insert inside a full line", {kHome, kInsert, characterKey('1')}, 1, kFullLine},
+        {"right at the end of a full line", {kRight}, 1, kFullLine},
+        {"tab at the end of a full line", {kTab}, 1, kFullLine},
+    }),
+    testing::NameOfCase());
+
+TEST_F(LineEditorTest, TabNearTheLimitWritesTheBlanksThatFitThenBeepsOnce) {
     LineEditor near = edit(typed(std::string(250, '1')) + kTab);
     EXPECT_EQ(near.text, std::string(250, '1') + "     ");
     EXPECT_EQ(bells, 1);
@@ -299,22 +318,26 @@ TEST_F(LineEditorTest, ShowsTheTextAtItsPlaceAndBlanksFreedCells) {
     EXPECT_EQ(ed.shown, 0u);
 }
 
+// 0123456789 six times: a text that a prompt of 27 characters wraps.
+std::string sixtyDigits() {
+    std::string s;
+    for (int i = 0; i < 60; ++i) s += static_cast<char>('0' + i % 10);
+    return s;
+}
+
 TEST_F(LineEditorTest, TextWrapsAtColumn80) {
     // A prompt of 27 characters: editing starts at column 28; 60 characters
     // fill the row (53) and continue on the next one (7).
-    const std::string digits = [] {
-        std::string s;
-        for (int i = 0; i < 60; ++i) s += static_cast<char>('0' + i % 10);
-        return s;
-    }();
+    const std::string digits = sixtyDigits();
     edit(typed(digits), 4, 28);
     EXPECT_EQ(rowText(currentFrame(), 4), std::string(27, ' ') + digits.substr(0, 53));
     EXPECT_EQ(rowText(currentFrame(), 5), digits.substr(53));
     EXPECT_EQ(currentFrame().cursorRow, 5);
     EXPECT_EQ(currentFrame().cursorCol, 8);
+}
 
-    // Backspace across the row boundary pulls the text back and blanks the tail.
-    SetUp();
+TEST_F(LineEditorTest, DeletingPullsTheTextBackAcrossColumn80AndBlanksTheTail) {
+    const std::string digits = sixtyDigits();
     LineEditor ed = edit(typed(digits) + kHome + kDelete, 4, 28);
     EXPECT_EQ(rowText(currentFrame(), 4), std::string(27, ' ') + digits.substr(1, 53));
     EXPECT_EQ(rowText(currentFrame(), 5), digits.substr(54));

@@ -63,16 +63,18 @@ TEST_F(ProgramTest, StartUpDialogFillsTheInputsAndSelectsTheMaterial) {
     EXPECT_TRUE(faultExitInstalled());
 }
 
-TEST_F(ProgramTest, UnknownStartMaterialsLeaveResistivityZero) {
-    for (const char* code : {"CU", "Cu", "ro", "dh"}) {
-        SetUp();
-        keys.push(std::string("1\r1\r1\r1\r") + code);
-        startUp();
-        EXPECT_EQ(params.ro, 0.0f) << code;
-        EXPECT_EQ(params.tc, 0.0f) << code;
-        EXPECT_EQ(params.materialCode, code);
-    }
+class UnknownStartMaterialTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnknownStartMaterialTest, LeavesResistivityZero) {
+    keys.push(std::string("1\r1\r1\r1\r") + GetParam());
+    startUp();
+    EXPECT_EQ(params.ro, 0.0f);
+    EXPECT_EQ(params.tc, 0.0f);
+    EXPECT_EQ(params.materialCode, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCode, UnknownStartMaterialTest, ::testing::Values("CU", "Cu", "ro", "dh"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 TEST_F(ProgramTest, TypicalPassEndsWithResultsAndMenuOnScreen) {
     keys.push("0.001\r10\r50\r0\rcuih20\r\x1b");
@@ -146,9 +148,10 @@ TEST_F(ProgramTest, FaultBeforeTheHandlerGivesTheErrorReport) {
     routeFault(Fault(kIllegalFunctionCall));
     EXPECT_EQ(row(1).rfind("Illegal function call in shuntcalc at ", 0), 0u) << row(1);
     EXPECT_EQ(currentFrame().cursorRow, 2);
+}
 
+TEST_F(ProgramTest, FaultInsideTheFaultExitGivesTheErrorReport) {
     // Inside the fault exit there is no second handler either.
-    SetUp();
     display.terminal = false;
     setTextMode();
     setColor(14, 1);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "console/keyboard/keyboard.h"
 #include "base/program_end.h"
 #include "console/screen/screen.h"
+#include "support/case_name.h"
 #include "support/fake_terminal.h"
 #include "support/typist_key_source.h"
 
@@ -67,38 +69,42 @@ protected:
     ScriptedKeySource pipe;
 };
 
-TEST_F(PromptTest, ReadsTheNumberOfTheTypedLine) {
-    struct ValueCase {
-        std::string typed;
-        float value;
-        std::string shown;  // the row as it stands after Enter
-    };
-    const std::vector<ValueCase> cases = {
-        {"\r", 0.0f, ""},
-        {"  12.5  \r", 12.5f, "  12.5"},
-        {"1 2\r", 12.0f, "1 2"},
-        {"1e\r", 1.0f, "1e"},
-        {".5\r", 0.5f, ".5"},
-        {"-.5\r", -0.5f, "-.5"},
-        {"&H10\r", 16.0f, "&H10"},
-        {"&HFFFF\r", -1.0f, "&HFFFF"},
-        {"12" + kRight + "\r", 12.0f, "12"},        // Right at the end typed a blank
-        {"19" + kHome + "2\r", 29.0f, "29"},        // overwrite
-        {"19" + kHome + kInsert + "2\r", 219.0f, "219"},
-        {"123\x08\x08" "5\r", 15.0f, "15"},         // Backspace twice
-    };
-    for (const ValueCase& c : cases) {
-        SetUp();
-        resetKeyboard();
-        pipe = ScriptedKeySource{};
-        const float value = promptFromPipe(c.typed);
-        EXPECT_EQ(value, c.value) << ::testing::PrintToString(c.typed);
-        expectScreen({kPrompt + c.shown}, ::testing::PrintToString(c.typed));
-        EXPECT_EQ(currentFrame().cursorRow, 2);
-        EXPECT_EQ(currentFrame().cursorCol, 1);
-        EXPECT_FALSE(currentFrame().cursorVisible);
-    }
+struct ValueCase {
+    std::string typed;
+    float value;
+    std::string shown;  // the row as it stands after Enter
+    friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.typed); }
+};
+
+class PromptValueTest : public PromptTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(PromptValueTest, ReadsTheNumberOfTheTypedLine) {
+    const ValueCase& c = GetParam();
+    EXPECT_EQ(promptFromPipe(c.typed), c.value);
+    expectScreen({kPrompt + c.shown});
+    EXPECT_EQ(currentFrame().cursorRow, 2);
+    EXPECT_EQ(currentFrame().cursorCol, 1);
+    EXPECT_FALSE(currentFrame().cursorVisible);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLine, PromptValueTest,
+                         ::testing::ValuesIn(std::vector<ValueCase>{
+                             {"\r", 0.0f, ""},
+                             {"  12.5  \r", 12.5f, "  12.5"},
+                             {"1 2\r", 12.0f, "1 2"},
+                             {"1e\r", 1.0f, "1e"},
+                             {".5\r", 0.5f, ".5"},
+                             {"-.5\r", -0.5f, "-.5"},
+                             {"&H10\r", 16.0f, "&H10"},
+                             {"&HFFFF\r", -1.0f, "&HFFFF"},
+                             {"12" + kRight + "\r", 12.0f, "12"},        // Right at the end typed a blank
+                             {"19" + kHome + "2\r", 29.0f, "29"},        // overwrite
+                             {"19" + kHome + kInsert + "2\r", 219.0f, "219"},
+                             {"123\x08\x08" "5\r", 15.0f, "15"},         // Backspace twice
+                         }),
+                         [](const ::testing::TestParamInfo<ValueCase>& p) {
+                             return testing::caseName(p.param.typed, p.index);
+                         });
 
 TEST_F(PromptTest, EscErasesTheLineAndDoesNotEndThePrompt) {
     TypistKeySource typist;
@@ -110,29 +116,34 @@ TEST_F(PromptTest, EscErasesTheLineAndDoesNotEndThePrompt) {
     expectScreen({kPrompt + "7"});
 }
 
-TEST_F(PromptTest, RejectedLinesAreAskedForAgain) {
-    struct RejectCase {
-        std::string typed;
-        std::vector<std::string> rows;
-    };
-    const std::vector<RejectCase> cases = {
-        {"12abc", {kPrompt + "12abc", "", "Redo from start", kPrompt + "5"}},
-        {"abc", {kPrompt + "abc", "", "Redo from start", kPrompt + "5"}},
-        {"1,2", {kPrompt + "1,2", "", "Redo from start", kPrompt + "5"}},
-        {"5-3", {kPrompt + "5-3", "", "Redo from start", kPrompt + "5"}},
-        {"1E39", {kPrompt + "1E39", "", "Overflow", "Redo from start", kPrompt + "5"}},
-        {"40000%", {kPrompt + "40000%", "", "Type mismatch", "Redo from start", kPrompt + "5"}},
-    };
-    for (const RejectCase& c : cases) {
-        SetUp();
-        resetKeyboard();
-        pipe = ScriptedKeySource{};
-        EXPECT_EQ(promptFromPipe(c.typed + "\r5\r"), 5.0f) << c.typed;
-        expectScreen(c.rows, c.typed);
-        EXPECT_EQ(currentFrame().cursorRow, static_cast<int>(c.rows.size()) + 1) << c.typed;
-        EXPECT_EQ(currentFrame().cursorCol, 1);
-    }
+struct RejectCase {
+    std::string typed;
+    std::vector<std::string> rows;
+    friend void PrintTo(const RejectCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.typed); }
+};
+
+class PromptRejectTest : public PromptTest, public ::testing::WithParamInterface<RejectCase> {};
+
+TEST_P(PromptRejectTest, RejectedLineIsAskedForAgain) {
+    const RejectCase& c = GetParam();
+    EXPECT_EQ(promptFromPipe(c.typed + "\r5\r"), 5.0f);
+    expectScreen(c.rows);
+    EXPECT_EQ(currentFrame().cursorRow, static_cast<int>(c.rows.size()) + 1);
+    EXPECT_EQ(currentFrame().cursorCol, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLine, PromptRejectTest,
+                         ::testing::ValuesIn(std::vector<RejectCase>{
+                             {"12abc", {kPrompt + "12abc", "", "Redo from start", kPrompt + "5"}},
+                             {"abc", {kPrompt + "abc", "", "Redo from start", kPrompt + "5"}},
+                             {"1,2", {kPrompt + "1,2", "", "Redo from start", kPrompt + "5"}},
+                             {"5-3", {kPrompt + "5-3", "", "Redo from start", kPrompt + "5"}},
+                             {"1E39", {kPrompt + "1E39", "", "Overflow", "Redo from start", kPrompt + "5"}},
+                             {"40000%", {kPrompt + "40000%", "", "Type mismatch", "Redo from start", kPrompt + "5"}},
+                         }),
+                         [](const ::testing::TestParamInfo<RejectCase>& p) {
+                             return testing::caseName(p.param.typed, p.index);
+                         });
 
 TEST_F(PromptTest, NothingOfARejectedLineCarriesOver) {
     // The insert mode and the text of the first attempt are gone: the second
@@ -157,11 +168,9 @@ TEST_F(PromptTest, PromptContinuesTheRowAndTypingStartsBehindIt) {
     EXPECT_EQ(promptFromPipe("3\r"), 3.0f);
     const std::string prompt = cp866(kPrompt);
     expectScreen({std::string(69, '.') + utf8FromCp866(prompt.substr(0, 11)), utf8FromCp866(prompt.substr(11)) + "3"});
+}
 
-    // A prompt that ends in column 80: the typed text starts the next row.
-    SetUp();
-    resetKeyboard();
-    pipe = ScriptedKeySource{};
+TEST_F(PromptTest, PromptEndingInColumn80PutsTheTypedTextOnTheNextRow) {
     const std::string wide(80, '=');
     EXPECT_EQ(promptFromPipe("4\r", wide), 4.0f);
     expectScreen({wide, "4"});

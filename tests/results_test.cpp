@@ -14,6 +14,7 @@
 #include "screens/texts.h"
 #include "support/row_layout.h"
 #include "support/program_fixture.h"
+#include "support/reference_inputs.h"
 
 namespace shuntcalc {
 namespace {
@@ -35,14 +36,10 @@ std::string at(std::string left, int column, const std::string& right) {
     return testing::continuedAt(std::move(left), column, right);
 }
 
+// The reference inputs with copper chosen by its code, as after the start-up.
 void copperReference() {
-    params.ro = 0.0175f;
-    params.tc = 0.4f;
-    params.rh = 0.001f;
-    params.ih = 10.0f;
-    params.th = 50.0f;
+    params = testing::referenceInputs("cu", 0.0f);
     params.materialCode = "cu";
-    params.lastCode = "cu";
 }
 
 const std::string kCopperLine = s(" Медь:") + s(t::kResistivityLabel) + " .0175 " + s(t::kResistivityUnit);

@@ -19,11 +19,13 @@
 #include "compute/sizing.h"
 #include "base/fault.h"
 #include "base/params.h"
+#include "support/reference_inputs.h"
 #include "support/x87_reference.h"
 
 namespace shuntcalc {
 namespace {
 
+using testing::referenceInputs;
 using Field = float ParamSet::*;
 
 std::uint32_t bitsOf(float value) { return bitCast<std::uint32_t>(value); }
@@ -72,15 +74,6 @@ SizingStep stepStoring(Field field) {
 // A value no calculation produces, put into the fields a case must not
 // touch (or has not reached yet) so that any store to them shows.
 constexpr float kUntouched = 777.0f;
-
-// Copper, 1 milliohm, 10 A, 50 degrees C: the inputs of the reference results.
-void setCopperReference(ParamSet& p) {
-    p.rh = 0.001f;
-    p.ih = 10.0f;
-    p.th = 50.0f;
-    p.ro = 0.0175f;
-    p.tc = 0.4f;
-}
 
 class SizingTest : public ::testing::Test {
 protected:
@@ -155,8 +148,7 @@ TEST_F(SizingTest, ReferenceResultsToEveryDigit) {
     };
     for (const ReferenceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        params = ParamSet{};
-        setCopperReference(params);
+        params = referenceInputs("cu", 0.0f);
         params.materialCode = "cu";
         params.startCode = "cu";
         c.inputs(params);
@@ -179,8 +171,7 @@ TEST_F(SizingTest, StripRatioTermIsTheSingleOfTheRightHandSide) {
     const std::pair<float, float> cases[] = {{1.0f, 0.875f}, {-1.0f, -0.875f}, {-2.0f, -0.109375f}};
     for (const auto& [hh, ratioTerm] : cases) {
         SCOPED_TRACE(hh);
-        setCopperReference(params);
-        params.hh = hh;
+        params = referenceInputs("cu", hh);
         EXPECT_EQ(bitsOf(detail::stripRatioTerm()), bitsOf(ratioTerm));
     }
 }
@@ -207,12 +198,7 @@ TEST_F(SizingTest, CaseFollowsTheExactLastCodeThenTheThickness) {
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.lastCode << "\" hh " << c.hh);
-        params = ParamSet{};
-        setCopperReference(params);
-        params.dh = 1.0f;
-        params.wh = 10.0f;
-        params.hh = c.hh;
-        params.lastCode = c.lastCode;
+        params = referenceInputs(c.lastCode, c.hh);
         params.wr = kUntouched;
 
         EXPECT_EQ(sizingCaseFor(params), caseOfLetter(c.expectedCase));
@@ -303,8 +289,7 @@ TEST_F(SizingTest, FaultStopsAtTheFailingStepAndKeepsEarlierStores) {
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        params = ParamSet{};
-        setCopperReference(params);
+        params = referenceInputs("cu", 0.0f);
         for (Field field : {&ParamSet::dh, &ParamSet::wh, &ParamSet::lh, &ParamSet::ss, &ParamSet::sp,
                             &ParamSet::wr}) {
             params.*field = kUntouched;
@@ -333,7 +318,7 @@ TEST_F(SizingTest, FaultStopsAtTheFailingStepAndKeepsEarlierStores) {
 
 TEST_F(SizingTest, UnusualInputsThatComputeWithoutAFault) {
     // a negative current gives the round wire of the positive one
-    setCopperReference(params);
+    params = referenceInputs("cu", 0.0f);
     params.ih = -10.0f;
     ASSERT_NO_THROW(computeSizing());
     expectFields({{&ParamSet::dh, 0.891797125f},
@@ -342,8 +327,7 @@ TEST_F(SizingTest, UnusualInputsThatComputeWithoutAFault) {
                   {&ParamSet::lh, 35.6930809f}});
 
     // a negative thickness twice as large as the failing -1 keeps the root real
-    params = ParamSet{};
-    setCopperReference(params);
+    params = referenceInputs("cu", 0.0f);
     params.hh = -2.0f;
     ASSERT_NO_THROW(computeSizing());
     expectFields({{&ParamSet::wr, -0.125f}, {&ParamSet::wh, 0.25f}, {&ParamSet::ss, -0.5f}, {&ParamSet::sp, 100.000008f}});
@@ -352,8 +336,7 @@ TEST_F(SizingTest, UnusualInputsThatComputeWithoutAFault) {
     EXPECT_LT(params.lh, 0.0f);
 
     // no resistivity: a strip of zero width, the length from the surface alone
-    params = ParamSet{};
-    setCopperReference(params);
+    params = referenceInputs("cu", 0.0f);
     params.ro = 0.0f;
     params.hh = 1.0f;
     ASSERT_NO_THROW(computeSizing());
@@ -361,8 +344,7 @@ TEST_F(SizingTest, UnusualInputsThatComputeWithoutAFault) {
     EXPECT_EQ(params.lh, params.sp / 2.0f);
 
     // an overheating too small for a single underflows to +0 silently
-    params = ParamSet{};
-    setCopperReference(params);
+    params = referenceInputs("cu", 0.0f);
     params.lastCode = "dh";
     params.dh = 1.0f;
     params.ih = 1e-30f;
@@ -383,8 +365,7 @@ TEST_F(SizingTest, CubeRootTakesTheSingleNearestOneThirdAsItsExponent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ih);
-        params = ParamSet{};
-        setCopperReference(params);
+        params = referenceInputs("cu", 0.0f);
         params.ih = c.ih;
         ASSERT_NO_THROW(computeSizing());
         expectFields({{&ParamSet::dh, c.dh}, {&ParamSet::ss, c.ss}, {&ParamSet::lh, c.lh}});

@@ -458,7 +458,7 @@ TEST_F(PresenterOnTerminal, TwentyFourBitColoursAreThePcPalette) {
     EXPECT_EQ(rgbOf(emulator.cell(1, 0x1B + 1).fg), 0x55FFFF);
 }
 
-// The browser page feeds the presenter's bytes to its own terminal emulator
+// The web end feeds the presenter's bytes to its own terminal emulator
 // through a sink: it must get the very bytes a terminal of 80 x 25 gets.
 TEST_F(PresenterOnTerminal, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
     struct Recorder : ByteSink {

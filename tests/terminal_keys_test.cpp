@@ -68,7 +68,7 @@ std::string describe(const std::vector<Key>& keys) {
         std::string one;
         switch (key.kind) {
             case KeyKind::Character: one = "chr " + std::to_string(key.byte); break;
-            case KeyKind::Extended: one = "ext " + std::to_string(key.scan); break;
+            case KeyKind::ScanCode: one = "ext " + std::to_string(key.scan); break;
             case KeyKind::Break: one = "BREAK"; break;
             case KeyKind::Unmappable: one = "unmappable"; break;
             case KeyKind::Inert:

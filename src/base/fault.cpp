@@ -14,7 +14,7 @@ const char* faultText(int number) noexcept {
 const char* Fault::what() const noexcept { return faultText(number_); }
 
 // Not inlined, so that the return address is the place that raised the fault.
-// A build whose code has no addresses of its own (the browser's WebAssembly,
+// A build whose code has no addresses of its own (the web build's WebAssembly,
 // where the compiler would take the JavaScript stack trace apart at run time,
 // which its runtime refuses unless built for it) leaves the place unknown.
 [[gnu::noinline]] void raiseFault(int number) {

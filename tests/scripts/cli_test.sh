@@ -10,8 +10,6 @@ builddir=$2
 . "$(dirname "$0")/lib/scripted_session.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() { echo "FAIL: $*"; failures=$((failures + 1)); }
 export LC_ALL=C.UTF-8
 
 # run <name> <args...>: stdout to $work/<name>.out, stderr to .err, status in $status.
@@ -29,72 +27,64 @@ interactive_block() {
     printf "$1" | timeout 20 "$bin" 2>/dev/null |
         awk 'BEGIN { RS = "\f\n" } { page = $0 } END { printf "%s", page }' | sed -n '2,8p'
 }
+# screen_agrees <what> <keys> <options...>: the options print the block the
+# screen shows for the keys.
+screen_agrees() {
+    local what=$1 keys=$2 want got
+    shift 2
+    want=$(interactive_block "$keys")
+    got=$(timeout 20 "$bin" "$@")
+    [ -n "$got" ] && [ "$got" = "$want" ] || fail "$what: options give
+$got
+the screen shows
+$want"
+}
+# what|keys on the screen|the same inputs as options, for each case; MAT
+# stands for the material code.
+screen_cases=(
+    'round wire (case C, for 50 degrees C)|0.001\r10\r50\r0\rMAT\033|--rh 0.001 --ih 10 --th 50 --hh 0 -m MAT'
+    'strip (case D, 0.5 mm thick, for 50 degrees C)|0.001\r10\r50\r0.5\rMAT\033|--rh 0.001 --ih 10 --th 50 --hh 0.5 -m MAT'
+    'diameter given (case A, code dh 1.2 mm)|0.001\r10\r50\r0\rMATdh1.2\r\033|--rh 0.001 --ih 10 --dh 1.2 -m MAT'
+    'width given (case B, code wh 8 mm on a 0.5 mm strip)|0.001\r10\r50\r0.5\rMATwh8\r\033|--rh 0.001 --ih 10 --hh 0.5 --wh 8 -m MAT'
+)
 for m in cu al st ni pr; do
-    # case C: round wire designed for 50 degrees C
-    want=$(interactive_block "0.001\r10\r50\r0\r${m}\033")
-    got=$(timeout 20 "$bin" --rh 0.001 --ih 10 --th 50 --hh 0 -m "$m")
-    [ -n "$got" ] && [ "$got" = "$want" ] || check "round wire, $m: options give
-$got
-the screen shows
-$want"
-    # case D: strip 0.5 mm thick designed for 50 degrees C
-    want=$(interactive_block "0.001\r10\r50\r0.5\r${m}\033")
-    got=$(timeout 20 "$bin" --rh 0.001 --ih 10 --th 50 --hh 0.5 -m "$m")
-    [ -n "$got" ] && [ "$got" = "$want" ] || check "strip, $m: options give
-$got
-the screen shows
-$want"
-    # case A: code dh with a diameter of 1.2 mm
-    want=$(interactive_block "0.001\r10\r50\r0\r${m}dh1.2\r\033")
-    got=$(timeout 20 "$bin" --rh 0.001 --ih 10 --dh 1.2 -m "$m")
-    [ -n "$got" ] && [ "$got" = "$want" ] || check "diameter given, $m: options give
-$got
-the screen shows
-$want"
-    # case B: code wh with a width of 8 mm on a 0.5 mm strip
-    want=$(interactive_block "0.001\r10\r50\r0.5\r${m}wh8\r\033")
-    got=$(timeout 20 "$bin" --rh 0.001 --ih 10 --hh 0.5 --wh 8 -m "$m")
-    [ -n "$got" ] && [ "$got" = "$want" ] || check "width given, $m: options give
-$got
-the screen shows
-$want"
+    for row in "${screen_cases[@]}"; do
+        IFS='|' read -r what keys options <<< "${row//MAT/$m}"
+        # shellcheck disable=SC2086 # the options are words without blanks
+        screen_agrees "$what, $m" "$keys" $options
+    done
 done
 # A material of one's own: code ro, then th so that the error line is shown
 # with the coefficient copper left behind.
-want=$(interactive_block "0.001\r10\r50\r0\rcuro0.02\rth50\r\033")
-got=$(timeout 20 "$bin" --rh 0.001 --ih 10 --th 50 --ro 0.02 --tempco 0.4)
-[ -n "$got" ] && [ "$got" = "$want" ] || check "own material: options give
-$got
-the screen shows
-$want"
+screen_agrees "own material" '0.001\r10\r50\r0\rcuro0.02\rth50\r\033' --rh 0.001 --ih 10 --th 50 --ro 0.02 --tempco 0.4
 
 # --- the example of the issue, as JSON ---
 run json --rh 0.001 --ih 10 --th 50 --hh 0 -m cu --format json
-[ "$status" -eq 0 ] || check "json example exited with $status: $(cat "$work/json.err")"
+[ "$status" -eq 0 ] || fail "json example exited with $status: $(cat "$work/json.err")"
 grep -q '"diameter": {"value": 0.8917971, "shown": ".892", "unit": "mm"}' "$work/json.out" ||
-    check "json: no diameter .892: $(cat "$work/json.out")"
+    fail "json: no diameter .892: $(cat "$work/json.out")"
 grep -q '"length": {"value": 35.69308, "shown": "35.7", "unit": "mm"}' "$work/json.out" ||
-    check "json: no length 35.7"
-grep -q '"case": "round_wire_design"' "$work/json.out" || check "json: no case"
-grep -q '"material": "cu"' "$work/json.out" || check "json: no material"
-grep -q '"thickness"' "$work/json.out" && check "json: a round wire has no thickness"
-[ -s "$work/json.err" ] && check "json wrote to stderr: $(cat "$work/json.err")"
+    fail "json: no length 35.7"
+grep -q '"case": "round_wire_design"' "$work/json.out" || fail "json: no case"
+grep -q '"material": "cu"' "$work/json.out" || fail "json: no material"
+grep -q '"thickness"' "$work/json.out" && fail "json: a round wire has no thickness"
+[ -s "$work/json.err" ] && fail "json wrote to stderr: $(cat "$work/json.err")"
 
 # --- CSV: a header and one row of stored values ---
 run csv --rh 0.001 --ih 10 --th 50 -m cu --format csv
-[ "$status" -eq 0 ] || check "csv exited with $status"
+[ "$status" -eq 0 ] || fail "csv exited with $status"
 [ "$(sed -n 1p "$work/csv.out")" = "case,material,resistance,current,overheating,diameter,thickness,width,length,cross_section,surface,resistivity,tempco,temperature_error" ] ||
-    check "csv header: $(sed -n 1p "$work/csv.out")"
+    fail "csv header: $(sed -n 1p "$work/csv.out")"
 [ "$(sed -n 2p "$work/csv.out")" = "round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20" ] ||
-    check "csv row: $(sed -n 2p "$work/csv.out")"
-[ "$(wc -l < "$work/csv.out")" -eq 2 ] || check "csv: more than two rows"
+    fail "csv row: $(sed -n 2p "$work/csv.out")"
+[ "$(wc -l < "$work/csv.out")" -eq 2 ] || fail "csv: more than two rows"
 
 # --- text is the default, in the locale's character set ---
 run text --rh 0.001 --ih 10 --th 50 -m cu
-[ "$(sed -n 5p "$work/text.out")" = " Диаметp (dh) = .892 мм" ] || check "text: row 6 of the screen is '$(sed -n 5p "$work/text.out")'"
+[ "$(sed -n 5p "$work/text.out")" = " Диаметp (dh) = .892 мм" ] || fail "text: row 6 of the screen is '$(sed -n 5p "$work/text.out")'"
 if locale -a 2>/dev/null | grep -qi '^ru_RU\.koi8r$'; then
     LC_ALL=ru_RU.KOI8-R "$bin" --rh 0.001 --ih 10 --th 50 -m cu | iconv -f KOI8-R -t UTF-8 | cmp -s - "$work/text.out" ||
-        check "text under KOI8-R does not convert back to the UTF-8 text"
+        fail "text under KOI8-R does not convert back to the UTF-8 text"
 fi
 
 # --- faults: exit 1, a message in words, nothing on stdout ---
@@ -102,9 +92,9 @@ fault() {
     local expected=$1
     shift
     run fault "$@"
-    [ "$status" -eq 1 ] || check "fault ($*) exited with $status"
-    [ -s "$work/fault.out" ] && check "fault ($*) wrote to stdout: $(cat "$work/fault.out")"
-    [ "$(cat "$work/fault.err")" = "$expected" ] || check "fault ($*): stderr is '$(cat "$work/fault.err")'"
+    [ "$status" -eq 1 ] || fail "fault ($*) exited with $status"
+    [ -s "$work/fault.out" ] && fail "fault ($*) wrote to stdout: $(cat "$work/fault.out")"
+    [ "$(cat "$work/fault.err")" = "$expected" ] || fail "fault ($*): stderr is '$(cat "$work/fault.err")'"
 }
 fault "shuntcalc: cannot compute the diameter: the overheating is 0 (division by zero)" --rh 0.001 --ih 10 --th 0 -m cu
 fault "shuntcalc: cannot compute the diameter: the overheating is 0 (division by zero)" --rh 0.001 --ih 10 --th 0 -m cu --format json
@@ -116,10 +106,10 @@ usage() {
     local expected=$1
     shift
     run usage "$@"
-    [ "$status" -eq 2 ] || check "usage ($*) exited with $status"
-    [ -s "$work/usage.out" ] && check "usage ($*) wrote to stdout"
+    [ "$status" -eq 2 ] || fail "usage ($*) exited with $status"
+    [ -s "$work/usage.out" ] && fail "usage ($*) wrote to stdout"
     [ "$(cat "$work/usage.err")" = "shuntcalc: $expected
-Try 'shuntcalc --help'." ] || check "usage ($*): stderr is '$(cat "$work/usage.err")'"
+Try 'shuntcalc --help'." ] || fail "usage ($*): stderr is '$(cat "$work/usage.err")'"
 }
 usage "unknown option '--frobnicate'" --frobnicate
 usage "--rh: a value is missing" --rh
@@ -138,62 +128,62 @@ usage "--batch: cannot open '$work/missing.csv': No such file or directory" --ba
 
 # --- help and version ---
 run help --help
-[ "$status" -eq 0 ] || check "--help exited with $status"
+[ "$status" -eq 0 ] || fail "--help exited with $status"
 for word in --resistance --rh --current --ih --overheating --th --thickness --hh --diameter --dh --width --wh \
             --material --resistivity --ro --tempco --format --batch --wire cu al st ni pr 'Exit status' Examples; do
-    grep -q -- "$word" "$work/help.out" || check "--help never mentions $word"
+    grep -q -- "$word" "$work/help.out" || fail "--help never mentions $word"
 done
 run version --version
 [ "$status" -eq 0 ] && [ "$(cat "$work/version.out")" = "shuntcalc $(configured_version "$builddir")" ] ||
-    check "--version printed '$(cat "$work/version.out")' with status $status"
+    fail "--version printed '$(cat "$work/version.out")' with status $status"
 
 # --- standard wires ---
 run awg --rh 0.001 --ih 10 --th 50 -m cu --wire awg --format json
-[ "$status" -eq 0 ] || check "--wire awg exited with $status"
+[ "$status" -eq 0 ] || fail "--wire awg exited with $status"
 grep -q '"standard_wire": {' "$work/awg.out" && grep -q '"series": "awg"' "$work/awg.out" &&
     grep -q '"name": "AWG 19"' "$work/awg.out" && grep -q '"diameter": {"value": 0.9116199, "shown": ".912", "unit": "mm"}' "$work/awg.out" ||
-    check "--wire awg: $(cat "$work/awg.out")"
+    fail "--wire awg: $(cat "$work/awg.out")"
 run r20 --rh 0.001 --ih 10 --th 50 -m cu --wire r20
 grep -qx ' Standard wire R20 0.900 mm:' "$work/r20.out" && grep -qx ' Диаметp (dh) = .9 мм' "$work/r20.out" ||
-    check "--wire r20 text: $(cat "$work/r20.out")"
+    fail "--wire r20 text: $(cat "$work/r20.out")"
 run thick --rh 0.001 --ih 10000 --th 50 -m cu --wire r20
 [ "$status" -eq 1 ] && grep -q 'above the thickest wire of the series, 5.000 mm' "$work/thick.err" ||
-    check "a design thicker than the series: status $status, $(cat "$work/thick.err")"
+    fail "a design thicker than the series: status $status, $(cat "$work/thick.err")"
 
 # --- batch runs ---
 printf 'ih,Material,th\n10,,\n5,al,\nx,,\n20,,0\n1,2\n\n7,ni,25\n' > "$work/rows.csv"
 run batch --batch "$work/rows.csv" --rh 0.001 --th 50 -m cu
-[ "$status" -eq 1 ] || check "batch with bad rows exited with $status"
-[ "$(wc -l < "$work/batch.out")" -eq 7 ] || check "batch: expected a header and 6 rows: $(cat "$work/batch.out")"
-grep -q '^2,round_wire_design,cu,0.001,10,50,0.8917971,' "$work/batch.out" || check "batch: row 2"
-grep -q '^3,round_wire_design,al,0.001,5,50,' "$work/batch.out" || check "batch: row 3"
-grep -q "^4,,.*,current: 'x' is not a number (Redo from start)$" "$work/batch.out" || check "batch: row 4"
-grep -q '^5,,.*,cannot compute the diameter: the overheating is 0 (division by zero)$' "$work/batch.out" || check "batch: row 5"
-grep -q '^6,,.*,"the row has 2 fields, the header 3"$' "$work/batch.out" || check "batch: row 6"
-grep -q '^8,round_wire_design,ni,0.001,7,25,' "$work/batch.out" || check "batch: row 8"
-[ "$(cat "$work/batch.err")" = "shuntcalc: 3 of 6 rows failed" ] || check "batch stderr: $(cat "$work/batch.err")"
+[ "$status" -eq 1 ] || fail "batch with bad rows exited with $status"
+[ "$(wc -l < "$work/batch.out")" -eq 7 ] || fail "batch: expected a header and 6 rows: $(cat "$work/batch.out")"
+grep -q '^2,round_wire_design,cu,0.001,10,50,0.8917971,' "$work/batch.out" || fail "batch: row 2"
+grep -q '^3,round_wire_design,al,0.001,5,50,' "$work/batch.out" || fail "batch: row 3"
+grep -q "^4,,.*,current: 'x' is not a number (Redo from start)$" "$work/batch.out" || fail "batch: row 4"
+grep -q '^5,,.*,cannot compute the diameter: the overheating is 0 (division by zero)$' "$work/batch.out" || fail "batch: row 5"
+grep -q '^6,,.*,"the row has 2 fields, the header 3"$' "$work/batch.out" || fail "batch: row 6"
+grep -q '^8,round_wire_design,ni,0.001,7,25,' "$work/batch.out" || fail "batch: row 8"
+[ "$(cat "$work/batch.err")" = "shuntcalc: 3 of 6 rows failed" ] || fail "batch stderr: $(cat "$work/batch.err")"
 
 run batchjson --batch - --rh 0.001 --th 50 -m cu --format json < "$work/rows.csv"
-[ "$(wc -l < "$work/batchjson.out")" -eq 6 ] || check "batch json: expected 6 lines"
+[ "$(wc -l < "$work/batchjson.out")" -eq 6 ] || fail "batch json: expected 6 lines"
 grep -q '^{"line": 4, "error": "current: '"'"'x'"'"' is not a number (Redo from start)"}$' "$work/batchjson.out" ||
-    check "batch json: row 4: $(sed -n 3p "$work/batchjson.out")"
+    fail "batch json: row 4: $(sed -n 3p "$work/batchjson.out")"
 
 printf 'dh\n1\n' | timeout 20 "$bin" --batch - --rh 0.001 --ih 10 -m cu > "$work/ok.out" 2> "$work/ok.err"
-[ "$?" -eq 0 ] && [ ! -s "$work/ok.err" ] || check "a clean batch did not exit 0 quietly: $(cat "$work/ok.err")"
+[ "$?" -eq 0 ] && [ ! -s "$work/ok.err" ] || fail "a clean batch did not exit 0 quietly: $(cat "$work/ok.err")"
 
 # Malformed files: a message naming the line, status 1, never a hang.
 bad_file() {
     local expected=$1
     run bad --batch "$work/bad.csv" --rh 0.001 --th 50 -m cu
-    [ "$status" -eq 1 ] || check "bad file ($expected) exited with $status"
-    grep -qF -- "$expected" "$work/bad.err" || check "bad file: stderr is '$(cat "$work/bad.err")', not '$expected'"
+    [ "$status" -eq 1 ] || fail "bad file ($expected) exited with $status"
+    grep -qF -- "$expected" "$work/bad.err" || fail "bad file: stderr is '$(cat "$work/bad.err")', not '$expected'"
 }
 printf 'ih,volts\n1,2\n' > "$work/bad.csv"; bad_file "bad.csv: line 1: unknown column 'volts'"
 printf 'ih\n1\n"2\n3\n' > "$work/bad.csv"; bad_file "bad.csv: line 3: a quoted field begins here and never ends"
 printf 'ih\n1\0\n' > "$work/bad.csv"; bad_file "shuntcalc: 1 of 1 rows failed"
-grep -q '^2,.*,field 1 holds a NUL byte$' "$work/bad.out" || check "NUL byte row: $(cat "$work/bad.out")"
+grep -q '^2,.*,field 1 holds a NUL byte$' "$work/bad.out" || fail "NUL byte row: $(cat "$work/bad.out")"
 printf 'ih\n\xff\xfe\n' > "$work/bad.csv"; bad_file "shuntcalc: 1 of 1 rows failed"
-grep -q '^2,.*,field 1 is not valid UTF-8$' "$work/bad.out" || check "invalid UTF-8 row: $(cat "$work/bad.out")"
+grep -q '^2,.*,field 1 is not valid UTF-8$' "$work/bad.out" || fail "invalid UTF-8 row: $(cat "$work/bad.out")"
 : > "$work/bad.csv"; bad_file "bad.csv: line 1: no header line (the file is empty)"
 
 # A line of a gigabyte is refused at the limit, without reading it all.
@@ -201,13 +191,9 @@ start=$(date +%s)
 { printf 'ih\n'; head -c 1073741824 /dev/zero | tr '\0' 1; } |
     timeout 20 "$bin" --batch - --rh 0.001 --th 50 -m cu > "$work/huge.out" 2> "$work/huge.err"
 status=$?
-[ "$status" -eq 1 ] || check "a 1 GB line exited with $status"
+[ "$status" -eq 1 ] || fail "a 1 GB line exited with $status"
 grep -qx 'shuntcalc: standard input: line 2: a record longer than 65536 bytes' "$work/huge.err" ||
-    check "a 1 GB line: stderr is '$(cat "$work/huge.err")'"
-[ $(( $(date +%s) - start )) -lt 10 ] || check "a 1 GB line took $(( $(date +%s) - start )) s"
+    fail "a 1 GB line: stderr is '$(cat "$work/huge.err")'"
+[ $(( $(date +%s) - start )) -lt 10 ] || fail "a 1 GB line took $(( $(date +%s) - start )) s"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures command-line check(s) failed"
-    exit 1
-fi
-echo "command line: all checks passed"
+finish "command line"

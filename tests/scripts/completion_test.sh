@@ -6,9 +6,8 @@
 set -u
 bin=$1
 src=$3
+. "$(dirname "$0")/lib/checks.sh"
 . "$src/completions/shuntcalc"
-failures=0
-check() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # complete_words <word>...: the completions of the last word, sorted, one line.
 complete_words() {
@@ -24,7 +23,7 @@ expect() {
     shift
     local got
     got=$(complete_words "$@")
-    [ "$got" = "$want" ] || check "completing '$*' gave '$got', not '$want'"
+    [ "$got" = "$want" ] || fail "completing '$*' gave '$got', not '$want'"
 }
 expect 'al cu ni pr st' -m ''
 expect 'al cu ni pr st' --material ''
@@ -44,15 +43,11 @@ expect "$work/rows.csv" --batch "$work/r"
 # Every long option offered is one the program knows: none is refused as unknown.
 for option in $(complete_words --); do
     [[ $option == --* ]] || continue
-    "$bin" "$option" 2>&1 | grep -q "unknown option" && check "the completion offers $option, which the program refuses"
+    "$bin" "$option" 2>&1 | grep -q "unknown option" && fail "the completion offers $option, which the program refuses"
 done
 for option in --resistance --rh --current --ih --overheating --th --thickness --hh --diameter --dh --width --wh \
               --material --resistivity --ro --tempco --format --wire --batch --help --version; do
-    grep -qw -- "$option" <<< "$(complete_words --)" || check "the completion lacks $option"
+    grep -qw -- "$option" <<< "$(complete_words --)" || fail "the completion lacks $option"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures completion check(s) failed"
-    exit 1
-fi
-echo "completion: all checks passed"
+finish "completion"

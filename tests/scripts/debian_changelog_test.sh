@@ -12,8 +12,6 @@ bin=$1 builddir=$2 srcdir=$3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() { echo "FAIL: $*"; failures=$((failures + 1)); }
 generator=$srcdir/tools/debian_changelog.pl
 
 # --- the generator on small inputs: input, then the changelog it must give ---
@@ -81,21 +79,21 @@ for ((i = 0; i < ${#cases[@]}; i += 3)); do
     printf '%s\n' "${cases[i + 1]}" > "$work/in.md"
     printf '%s' "${cases[i + 2]}" > "$work/expected"
     if ! perl "$generator" "$work/in.md" "$work/control" > "$work/out" 2> "$work/err"; then
-        check "generator, ${cases[i]}: failed: $(cat "$work/err")"
+        fail "generator, ${cases[i]}: failed: $(cat "$work/err")"
     elif ! diff -u "$work/expected" "$work/out" > "$work/diff"; then
-        check "generator, ${cases[i]}:
+        fail "generator, ${cases[i]}:
 $(cat "$work/diff")"
     fi
 done
 printf '# Changelog\n\n## [Unreleased]\n\n- Nothing yet.\n' > "$work/in.md"
 perl "$generator" "$work/in.md" "$work/control" > /dev/null 2>&1 &&
-    check "generator: a changelog without a release gives a Debian changelog"
+    fail "generator: a changelog without a release gives a Debian changelog"
 
 # --- debian/changelog is the generator's output for CHANGELOG.md ---
 if ! perl "$generator" "$srcdir/CHANGELOG.md" "$srcdir/debian/control" > "$work/changelog" 2> "$work/err"; then
-    check "the generator fails on CHANGELOG.md: $(cat "$work/err")"
+    fail "the generator fails on CHANGELOG.md: $(cat "$work/err")"
 elif ! diff -u "$srcdir/debian/changelog" "$work/changelog" > "$work/diff"; then
-    check "debian/changelog is not made from CHANGELOG.md and debian/control; run
+    fail "debian/changelog is not made from CHANGELOG.md and debian/control; run
     tools/debian_changelog.pl CHANGELOG.md debian/control > debian/changelog
 $(head -n 40 "$work/diff")"
 fi
@@ -109,22 +107,18 @@ awk '/^## \[[0-9]+\.[0-9]+\.[0-9]+\] - / { on = 1; next } /^## / { on = 0 } on' 
 awk '/^[a-z0-9.+-]+ \(/ { next } /^ -- / { next } { print }' "$srcdir/debian/changelog" |
     sed -e 's/^  \[ \(.*\) \]$/\1/' -e 's/^  \* //' | tr -s ' \n' '\n\n' | sed '/^$/d' > "$work/debian.words"
 diff -u "$work/markdown.words" "$work/debian.words" > "$work/diff" ||
-    check "debian/changelog does not read as CHANGELOG.md (words: - CHANGELOG.md, + debian/changelog):
+    fail "debian/changelog does not read as CHANGELOG.md (words: - CHANGELOG.md, + debian/changelog):
 $(head -n 30 "$work/diff")"
-grep -q ';' "$work/debian.words" || check "debian/changelog has not a single semicolon"
+grep -q ';' "$work/debian.words" || fail "debian/changelog has not a single semicolon"
 
 # --- one version: CHANGELOG.md's newest release, the build, the program ---
 newest=$(sed -n 's/^## \[\([0-9]*\.[0-9]*\.[0-9]*\)\] - .*/\1/p' "$srcdir/CHANGELOG.md" | head -n 1)
 packaged=$(sed -n '1s/^[a-z0-9.+-]* (\([^)]*\)).*/\1/p' "$srcdir/debian/changelog")
 built=$(configured_version "$builddir")
 program=$("$bin" --version)
-[ -n "$newest" ] || check "CHANGELOG.md has no release heading"
-[ "$packaged" = "$newest" ] || check "debian/changelog's version is '$packaged', CHANGELOG.md's newest release $newest"
-[ "$built" = "$newest" ] || check "the build's project version is '$built', CHANGELOG.md's newest release $newest"
-[ "$program" = "shuntcalc $newest" ] || check "--version prints '$program', CHANGELOG.md's newest release is $newest"
+[ -n "$newest" ] || fail "CHANGELOG.md has no release heading"
+[ "$packaged" = "$newest" ] || fail "debian/changelog's version is '$packaged', CHANGELOG.md's newest release $newest"
+[ "$built" = "$newest" ] || fail "the build's project version is '$built', CHANGELOG.md's newest release $newest"
+[ "$program" = "shuntcalc $newest" ] || fail "--version prints '$program', CHANGELOG.md's newest release is $newest"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "debian changelog: ok (version $newest)"
+finish "debian changelog (version $newest)"

@@ -12,12 +12,10 @@ bin=$1
 srcdir=$3
 here=$(dirname "$0")
 . "$here/lib/scripted_session.sh"
-command -v python3 > /dev/null || fail "python3 is missing (Debian package python3): it drives the pseudo-terminal"
+command -v python3 > /dev/null || give_up "python3 is missing (Debian package python3): it drives the pseudo-terminal"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
-failures=0
-check() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # --- the two tables, as "status<TAB>run<TAB>when" lines ---
 # The README's table under "## Exit status"; code spans lose their backticks.
@@ -62,10 +60,10 @@ for line in table:
     else:
         text.append(words(line) if line.startswith(".") else line)
 EOF
-[ "$(wc -l < "$work/readme.tsv")" -gt 0 ] || fail "README.md has no table of exit statuses under '## Exit status'"
-[ -s "$work/manpage.tsv" ] || fail "the manual page has no table of exit statuses"
+[ "$(wc -l < "$work/readme.tsv")" -gt 0 ] || give_up "README.md has no table of exit statuses under '## Exit status'"
+[ -s "$work/manpage.tsv" ] || give_up "the manual page has no table of exit statuses"
 diff -u "$work/readme.tsv" "$work/manpage.tsv" > "$work/tables.diff" ||
-    check "the README's and the manual page's tables of exit statuses differ:
+    fail "the README's and the manual page's tables of exit statuses differ:
 $(cat "$work/tables.diff")"
 
 # --- each way of reaching an end, run against the status the table gives ---
@@ -76,7 +74,7 @@ expect() {
     local what=$1 want=$2 got=0
     shift 2
     "$@" > "$work/out" 2> "$work/err" || got=$?
-    [ "$got" = "$want" ] || check "$what: status $got, the table says $want (stderr: $(head -c 300 "$work/err"))"
+    [ "$got" = "$want" ] || fail "$what: status $got, the table says $want (stderr: $(head -c 300 "$work/err"))"
 }
 piped() { printf '%s' "$1" | timeout 20 "$bin" > /dev/null; }
 
@@ -99,14 +97,14 @@ end_break() {
 end_input_ended() {
     expect "keys that run out" "$1" piped $'0.001\r10\r'
     grep -qx 'shuntcalc: keyboard input ended' "$work/err" ||
-        check "keys that run out left no message on stderr: $(cat "$work/err")"
+        fail "keys that run out left no message on stderr: $(cat "$work/err")"
 }
 end_no_cursor() {
     # The one line goes to stderr, here a file: the terminal gets nothing.
     expect "TERM=dumb" "$1" env TERM=dumb \
         python3 "$here/lib/pty_session.py" -- sh -c 'exec "$0" 2> "$1"' "$bin" "$work/dumb.err"
-    [ ! -s "$work/out" ] || check "TERM=dumb: the terminal got output: $(head -c 200 "$work/out" | od -c | head -5)"
-    [ "$(wc -l < "$work/dumb.err")" -eq 1 ] || check "TERM=dumb: stderr does not hold one line: $(cat "$work/dumb.err")"
+    [ ! -s "$work/out" ] || fail "TERM=dumb: the terminal got output: $(head -c 200 "$work/out" | od -c | head -5)"
+    [ "$(wc -l < "$work/dumb.err")" -eq 1 ] || fail "TERM=dumb: stderr does not hold one line: $(cat "$work/dumb.err")"
 }
 end_unusable_charset() {
     expect "a UTF-7 locale, on a terminal" "$1" env LC_ALL=ko_KR.UTF-7 python3 "$here/lib/pty_session.py" -- "$bin"
@@ -132,7 +130,7 @@ end_cannot_compute() {
 }
 end_usage() {
     expect "options: an unknown option" "$1" options --bogus
-    grep -qxF "Try 'shuntcalc --help'." "$work/err" || check "a usage error without the hint: $(cat "$work/err")"
+    grep -qxF "Try 'shuntcalc --help'." "$work/err" || fail "a usage error without the hint: $(cat "$work/err")"
     expect "options: an unreadable value" "$1" options --rh 0.001 --ih ten --th 50 -m cu
     expect "options: a conflicting pair" "$1" options --rh 0.001 --ih 10 --th 50 --dh 1 -m cu
     expect "options: a missing input" "$1" options --rh 0.001 --th 50 -m cu
@@ -158,18 +156,14 @@ while IFS=$'\t' read -r status run when; do
         [ "$case_run" = "$run" ] && [[ $when == *"$phrase"* ]] && found+=("$function")
     done <<< "$cases"
     if [ "${#found[@]}" -ne 1 ]; then
-        check "the row '$status $run $when' matches ${#found[@]} cases; give it one in $(basename "$0")"
+        fail "the row '$status $run $when' matches ${#found[@]} cases; give it one in $(basename "$0")"
         continue
     fi
     used[${found[0]}]=1
     "${found[0]}" "$status"
 done < "$work/readme.tsv"
 while IFS=$'\t' read -r _ phrase function; do
-    [ -n "${used[$function]:-}" ] || check "no row of the table is '$phrase', but the program has that end"
+    [ -n "${used[$function]:-}" ] || fail "no row of the table is '$phrase', but the program has that end"
 done <<< "$cases"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "exit statuses: ok"
+finish "exit statuses"

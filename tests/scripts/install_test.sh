@@ -12,32 +12,32 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 
 cmake --install "$builddir" --prefix "$prefix" > "$scratch/install.log" 2>&1 ||
-    fail "cmake --install failed: $(cat "$scratch/install.log")"
+    give_up "cmake --install failed: $(cat "$scratch/install.log")"
 
-[ -x "$prefix/bin/shuntcalc" ] || fail "bin/shuntcalc is not installed"
+[ -x "$prefix/bin/shuntcalc" ] || give_up "bin/shuntcalc is not installed"
 # The manual page is installed compressed, as Debian keeps its pages.
-[ -f "$prefix/share/man/man1/shuntcalc.1.gz" ] || fail "share/man/man1/shuntcalc.1.gz is not installed"
+[ -f "$prefix/share/man/man1/shuntcalc.1.gz" ] || give_up "share/man/man1/shuntcalc.1.gz is not installed"
 page=$scratch/shuntcalc.1
-gzip -dc "$prefix/share/man/man1/shuntcalc.1.gz" > "$page" || fail "shuntcalc.1.gz is no gzip file"
+gzip -dc "$prefix/share/man/man1/shuntcalc.1.gz" > "$page" || give_up "shuntcalc.1.gz is no gzip file"
 for doc in changelog.gz copyright; do
-    [ -f "$prefix/share/doc/shuntcalc/$doc" ] || fail "share/doc/shuntcalc/$doc is not installed"
+    [ -f "$prefix/share/doc/shuntcalc/$doc" ] || give_up "share/doc/shuntcalc/$doc is not installed"
 done
 version=$(configured_version "$builddir")
-[ -n "$version" ] || fail "no project version in $builddir/CMakeCache.txt"
+[ -n "$version" ] || give_up "no project version in $builddir/CMakeCache.txt"
 grep -q "^\.TH SHUNTCALC 1 .*shuntcalc $version" "$page" ||
-    fail "the installed manual page does not carry version $version: $(grep '^\.TH' "$page")"
-! grep -q '@[A-Z_]*@' "$page" || fail "the installed manual page has unfilled template fields"
+    give_up "the installed manual page does not carry version $version: $(grep '^\.TH' "$page")"
+! grep -q '@[A-Z_]*@' "$page" || give_up "the installed manual page has unfilled template fields"
 
 completion=$prefix/share/bash-completion/completions/shuntcalc
-[ -f "$completion" ] || fail "share/bash-completion/completions/shuntcalc is not installed"
-bash -n "$completion" || fail "the installed completion is no valid bash"
+[ -f "$completion" ] || give_up "share/bash-completion/completions/shuntcalc is not installed"
+bash -n "$completion" || give_up "the installed completion is no valid bash"
 
 # Nothing but the program, its page, its documents and its completion belongs
 # in the prefix.
 extra=$(cd "$prefix" && find . -type f ! -path ./bin/shuntcalc ! -path ./share/man/man1/shuntcalc.1.gz \
     ! -path ./share/doc/shuntcalc/changelog.gz ! -path ./share/doc/shuntcalc/copyright \
     ! -path ./share/bash-completion/completions/shuntcalc)
-[ -z "$extra" ] || fail "unexpected files installed: $extra"
+[ -z "$extra" ] || give_up "unexpected files installed: $extra"
 
 use_build_runner "$builddir"
 run_example "$prefix/bin/shuntcalc" "$scratch/results.txt"

@@ -4,10 +4,9 @@
 # Usage: key_input.sh <shuntcalc> <builddir> <srcdir>
 set -u
 bin=$1
+. "$(dirname "$0")/lib/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # A regular file is read 4096 bytes at a time. After 4093 Ctrl+U the Left
 # key (Esc [ D) of "12 Left 3" is cut after its Esc: the line must still
@@ -57,8 +56,4 @@ status=$?
 grep -qxF ' Сопpотивление шунта, Ом = д1' "$work/utf8" || fail "UTF-8 keys: the first line is '$(head -n 1 "$work/utf8")'"
 grep -qx 'Redo from start' "$work/utf8" || fail "UTF-8 keys: д1 was not refused"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures key input check(s) failed"
-  exit 1
-fi
-echo "key input: all checks passed"
+finish "key input"

@@ -20,10 +20,10 @@ if [ $# -ne 3 ]; then
     echo "(only the source dir is read: its src/ and README.md)" >&2
     exit 2
 fi
-. "$(dirname "$0")/lib/scripted_session.sh"
+. "$(dirname "$0")/lib/checks.sh"
 root=$3
-[ -d "$root/src" ] || fail "no src/ in $root"
-[ -f "$root/README.md" ] || fail "no README.md in $root"
+[ -d "$root/src" ] || give_up "no src/ in $root"
+[ -f "$root/README.md" ] || give_up "no README.md in $root"
 
 # The folders in the README's order: the first column of the table under
 # "| Folder |", each a `src/.../` path, written without src/ and the slash.
@@ -101,7 +101,7 @@ check_layout() {
 }
 
 if ! report=$(check_layout "$root"); then
-    fail "the source layout breaks its one-way order:
+    give_up "the source layout breaks its one-way order:
 $report"
 fi
 
@@ -113,13 +113,13 @@ plant() {
     rm -rf "${work:?}/$name"
     mkdir -p "$work/$name"
     cp -r "$root/src" "$root/README.md" "$work/$name/"
-    [ -f "$work/$name/src/$file" ] || fail "the plant's file src/$file is gone; choose another"
+    [ -f "$work/$name/src/$file" ] || give_up "the plant's file src/$file is gone; choose another"
     printf '#include "%s"\n' "$include" >> "$work/$name/src/$file"
     if check_layout "$work/$name" > "$work/$name.report"; then
-        fail "the check passes a planted include of $include in src/$file"
+        give_up "the check passes a planted include of $include in src/$file"
     fi
     grep -q "$4" "$work/$name.report" ||
-        fail "the plant of $include in src/$file was caught, but not as '$4':
+        give_up "the plant of $include in src/$file was caught, but not as '$4':
 $(cat "$work/$name.report")"
 }
 # compute/ including the top closes a loop: control/ includes compute/.

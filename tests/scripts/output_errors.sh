@@ -6,10 +6,9 @@
 # Usage: output_errors.sh <shuntcalc> <builddir> <srcdir>
 set -u
 bin=$1
+. "$(dirname "$0")/lib/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # name|keys: the end by Esc, by Esc at start-up (only the last page is
 # written, when the program ends), by a fault and by a break.
@@ -50,8 +49,4 @@ status=$(cat "$work/status")
 [ "$status" -eq 141 ] || fail "closed pipe: exited with $status"
 [ -s "$work/err" ] && fail "closed pipe: wrote '$(cat "$work/err")'"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "output errors: all checks passed"
+finish "output errors"

@@ -35,7 +35,7 @@ if grep -q '^SHUNTCALC_SANITIZE:BOOL=ON' "$builddir/CMakeCache.txt"; then
     echo "skipped: a sanitizer build; the README's commands run once, from the default build"
     exit 77
 fi
-command -v git > /dev/null || fail "git is missing (Debian package git): it makes the fresh clone"
+command -v git > /dev/null || give_up "git is missing (Debian package git): it makes the fresh clone"
 if ! git -C "$srcdir" rev-parse --verify -q HEAD > /dev/null; then
     echo "skipped: $srcdir is no git checkout, so there is no clone to run the README's commands in"
     exit 77
@@ -48,12 +48,10 @@ sections=("Set-up on a fresh Debian machine" "Using it" "Scripted use" "Command 
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-readme=$(git -C "$srcdir" show HEAD:README.md) || fail "no README.md committed in $srcdir"
+readme=$(git -C "$srcdir" show HEAD:README.md) || give_up "no README.md committed in $srcdir"
 for section in "${sections[@]}"; do
-    grep -qxF "## $section" <<< "$readme" || check "the README has no section '## $section' any more"
+    grep -qxF "## $section" <<< "$readme" || fail "the README has no section '## $section' any more"
 done
 
 # --- the commands, in order: $work/commands/NNN, expected output NNN.out ---
@@ -117,7 +115,7 @@ while IFS= read -r line; do
     fi
 done <<< "$readme"
 flush_block
-((count)) || fail "found no commands in the README's sections: ${sections[*]}"
+((count)) || give_up "found no commands in the README's sections: ${sections[*]}"
 
 # --- run them ---
 printf '%s' "$example_keys" > "$work/keys"
@@ -148,16 +146,12 @@ for file in "$work"/commands/[0-9][0-9][0-9]; do
         < "$work/keys" > "$work/output" 2>&1 || status=$?
     echo "  ($((SECONDS - started)) s)"
     if [ "$status" -ne 0 ]; then
-        check "'$command' ended with status $status; its last lines:
+        fail "'$command' ended with status $status; its last lines:
 $(tail -n 20 "$work/output")"
     elif [ -f "$file.out" ] && ! diff -u "$file.out" "$work/output" > "$work/output.diff"; then
-        check "'$command' prints something else than the README shows:
+        fail "'$command' prints something else than the README shows:
 $(cat "$work/output.diff")"
     fi
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "README commands: ok"
+finish "README commands"

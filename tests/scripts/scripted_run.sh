@@ -3,11 +3,10 @@
 # shuntcalc from a script. Usage: scripted_run.sh <shuntcalc> <builddir> <srcdir>
 set -u
 bin=$1
+. "$(dirname "$0")/lib/checks.sh"
 src=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The typical session: start-up, first results, ESC.
 printf '0.001\r10\r50\r0\rcu\033' | LANG=C.UTF-8 "$bin" >"$work/out" 2>"$work/err"
@@ -69,8 +68,4 @@ grep -q '^Redo from start$' "$work/out5" || fail "no Redo from start for abc"
 grep -q 'Расчетный ток = 20 A;' "$work/out5" || fail "the edited current is not on the last page"
 [ "$(grep -c $'^\f$' "$work/out5")" -eq 2 ] || fail "expected three pages for two passes"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures scripted check(s) failed"
-  exit 1
-fi
-echo "scripted runs: all checks passed"
+finish "scripted runs"

@@ -4,10 +4,9 @@
 # Usage: unusable_charset.sh <shuntcalc> <builddir> <srcdir>
 set -u
 bin=$1
+. "$(dirname "$0")/lib/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 for charset in UTF-7 UTF-16 ISO-2022-KR; do
   printf '0.001\r10\r50\r0\rcu\033' | LC_ALL=ko_KR.$charset "$bin" >"$work/out" 2>"$work/err"
@@ -25,8 +24,4 @@ for charset in UTF-8 KOI8-R CP866 ISO-8859-5; do
   [ -s "$work/out" ] || fail "$charset: no pages"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "unusable charsets: all checks passed"
+finish "unusable charsets"

@@ -1,5 +1,5 @@
 #pragma once
-// Readable keys in failure messages: "ext(75)" rather than a byte dump.
+// Readable keys in failure messages: "scan(75)" rather than a byte dump.
 
 #include <ostream>
 
@@ -10,7 +10,7 @@ namespace shuntcalc {
 inline void PrintTo(const Key& key, std::ostream* os) {
     switch (key.kind) {
         case KeyKind::Character: *os << "char(" << int{key.byte} << ")"; return;
-        case KeyKind::Extended: *os << "ext(" << int{key.scan} << ")"; return;
+        case KeyKind::ScanCode: *os << "scan(" << int{key.scan} << ")"; return;
         case KeyKind::Break: *os << "Break"; return;
         case KeyKind::Unmappable: *os << "Unmappable"; return;
         case KeyKind::Inert: *os << "Inert"; return;

@@ -9,31 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard/keyboard.h"
 #include "console/screen/screen.h"
-#include "control/fault_exit.h"
-#include "base/params.h"
 #include "support/fake_terminal.h"
+#include "support/program_state.h"
 
 namespace shuntcalc::testing {
 
 class ProgramFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        params = ParamSet{};
-        resetConsole();
-        resetKeyboard();
-        resetFaultExit();
-        attachDisplay(&display);
-        attachKeySource(&keys);
-    }
-    void TearDown() override {
-        attachKeySource(nullptr);
-        attachDisplay(nullptr);
-        resetKeyboard();
-        resetConsole();
-        resetFaultExit();
-    }
+    void SetUp() override { startProgramState(&display, &keys); }
+    void TearDown() override { endProgramState(); }
     // The screen as the program owns it now, row by row, trailing blanks trimmed.
     std::vector<std::string> rows() const { return screenRows(currentFrame()); }
     std::string row(int number) const { return rowText(currentFrame(), number); }

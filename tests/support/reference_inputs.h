@@ -1,7 +1,8 @@
 #pragma once
 // The inputs of the hand-checked reference results: copper, 1 milliohm,
 // 10 A, 50 degrees C, with the diameter and width the turned-round cases
-// read. Shared by the benchmark and the reference check.
+// read. Shared by the benchmark, the reference check and the tests of the
+// sizing, the shown figures, the results screen and the edit menu.
 
 #include "base/params.h"
 

@@ -7,14 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/keyboard/keyboard.h"
 #include "console/screen/cp866.h"
 #include "console/screen/display.h"
 #include "console/screen/frame.h"
 #include "console/screen/screen.h"
-#include "control/fault_exit.h"
-#include "base/params.h"
 #include "control/program.h"
+#include "support/program_state.h"
 #include "support/typist_key_source.h"
 
 namespace shuntcalc::testing {
@@ -68,22 +66,13 @@ inline StartupTransition startupTransition() {
     keys.typeAhead("0.001\r10\r50\r0\rcu");
     keys.typeLater("\x1b");  // at the menu, once it is drawn and waits
 
-    params = ParamSet{};
-    resetConsole();
-    resetKeyboard();
-    resetFaultExit();
-    attachDisplay(&display);
-    attachKeySource(&keys);
+    startProgramState(&display, &keys);
     StartupTransition transition;
     startUp();
     transition.startup = currentFrame();
     mainLoop();
     transition.results = display.last;  // presented before the wait for a code
-    attachKeySource(nullptr);
-    attachDisplay(nullptr);
-    resetKeyboard();
-    resetConsole();
-    resetFaultExit();
+    endProgramState();
     return transition;
 }
 

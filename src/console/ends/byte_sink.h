@@ -1,6 +1,6 @@
 #pragma once
 // Where the presenter's bytes go when there is no terminal descriptor: a
-// host that feeds them to a terminal emulator of its own (the browser page).
+// host that feeds them to a terminal emulator of its own (the web host).
 
 #include <cstddef>
 #include <string_view>

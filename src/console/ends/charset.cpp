@@ -278,7 +278,7 @@ std::array<std::string, 256> glyphBytes(Charset& charset, GlyphUse use) {
 }
 
 // The same table from each glyph's own UTF-8, with no converter opened: the
-// browser page, which only ever speaks UTF-8, builds its glyphs with this.
+// web end, which only ever speaks UTF-8, builds its glyphs with this.
 // (The file still holds the converter, so such a program links iconv all
 // the same.)
 std::array<std::string, 256> utf8GlyphBytes() {

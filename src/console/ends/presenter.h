@@ -4,7 +4,7 @@
 // sends only the difference, in one write to a byte sink: cursor moves only
 // where a run of changed cells breaks, colour changes only where the
 // attribute changes, and on a terminal that erases in colour, runs of blanks
-// as erases. Where the bytes go (a terminal's descriptor, a browser page's
+// as erases. Where the bytes go (a terminal's descriptor, the web host's
 // emulator) is the sink's business.
 
 #include <array>

@@ -93,7 +93,7 @@ Key characterOf(char32_t c) {
 // which shells also take as Enter; the terminals that tell Ctrl+Enter apart
 // report it as a sequence of its own. In a pipe the byte 10 is Ctrl+Enter.
 Key controlKey(unsigned char b, bool fromTerminal) {
-    if (b == 0) return extendedKey(detail::kCtrlAtScan);
+    if (b == 0) return scanCodeKey(detail::kCtrlAtScan);
     if (b == 0x7F) return characterKey(8);
     if (b == '\n' && fromTerminal) return characterKey(13);
     return characterKey(b);
@@ -111,7 +111,7 @@ Key altKeyOf(char32_t c) {
     if (!key) return kInertKey;
     if (*key == ' ') return characterKey(' ');  // Alt+Space types a blank on the PC
     const std::uint8_t scan = detail::altScanOfKey(*key);
-    return scan != 0 ? extendedKey(scan) : kInertKey;
+    return scan != 0 ? scanCodeKey(scan) : kInertKey;
 }
 
 // Esc before a control byte: xterm, rxvt and the Linux console send Ctrl+Alt
@@ -119,7 +119,7 @@ Key altKeyOf(char32_t c) {
 // wins over Ctrl on the PC, so this is Alt with that key; LF, which stands
 // for Ctrl+Enter, makes Alt+Enter.
 Key altControlKeyOf(unsigned char b) {
-    if (b == '\n') return extendedKey(detail::kAltEnterScan);
+    if (b == '\n') return scanCodeKey(detail::kAltEnterScan);
     if (b == 0) return altKeyOf('2');
     if (b <= 26) return altKeyOf(static_cast<char32_t>('a' + b - 1));
     constexpr char keys[] = "\\]6-";  // the keys of the bytes 28 to 31
@@ -130,13 +130,13 @@ Key altControlKeyOf(unsigned char b) {
 Key ctrlKeyOf(char32_t c) {
     const std::optional<char> key = keyOf(c);
     if (!key) return kInertKey;
-    if (*key == '2') return extendedKey(detail::kCtrlAtScan);
+    if (*key == '2') return scanCodeKey(detail::kCtrlAtScan);
     const std::optional<std::uint8_t> byte = detail::ctrlByteOfKey(*key);
     return byte ? characterKey(*byte) : kInertKey;
 }
 
-Key padKey(PadKey key, Modifiers mods) { return extendedKey(detail::padScan(key, mods)); }
-Key functionKey(int number, Modifiers mods) { return extendedKey(detail::functionScan(number, mods)); }
+Key padKey(PadKey key, Modifiers mods) { return scanCodeKey(detail::padScan(key, mods)); }
+Key functionKey(int number, Modifiers mods) { return scanCodeKey(detail::functionScan(number, mods)); }
 
 // The parameters of a CSI sequence: up to 8 fields separated by ';', each
 // with up to 8 sub-parameters separated by ':' (kitty's code:shifted:base
@@ -265,17 +265,17 @@ void emitNumberedKey(char32_t code, int shifted, int base, Modifiers mods, const
 
     switch (code) {
         case kitty::kEscape:
-            return out.push_back(mods.alt ? extendedKey(detail::kAltEscapeScan) : kEscKey);
+            return out.push_back(mods.alt ? scanCodeKey(detail::kAltEscapeScan) : kEscKey);
         case kitty::kEnter:
-            if (mods.alt) return out.push_back(extendedKey(detail::kAltEnterScan));
+            if (mods.alt) return out.push_back(scanCodeKey(detail::kAltEnterScan));
             return out.push_back(characterKey(mods.ctrl ? 10 : 13));
         case kitty::kTab:
-            if (mods.alt) return out.push_back(extendedKey(detail::kAltTabScan));
-            if (mods.ctrl) return out.push_back(extendedKey(detail::kCtrlTabScan));
-            return out.push_back(mods.shift ? extendedKey(detail::kShiftTabScan) : characterKey(9));
+            if (mods.alt) return out.push_back(scanCodeKey(detail::kAltTabScan));
+            if (mods.ctrl) return out.push_back(scanCodeKey(detail::kCtrlTabScan));
+            return out.push_back(mods.shift ? scanCodeKey(detail::kShiftTabScan) : characterKey(9));
         case kitty::kBackspace:
         case 8:
-            return out.push_back(mods.alt ? extendedKey(detail::kAltBackspaceScan) : characterKey(8));
+            return out.push_back(mods.alt ? scanCodeKey(detail::kAltBackspaceScan) : characterKey(8));
         default:
             break;
     }
@@ -335,7 +335,7 @@ void emitLetterKey(unsigned char final, Modifiers mods, std::vector<Key>& out) {
         case 'F': return out.push_back(padKey(PadKey::End, mods));
         case 'E': case 'G': return out.push_back(kInertKey);  // the keypad's centre key (Linux: G)
         case 'P': case 'Q': case 'R': case 'S': return out.push_back(functionKey(final - 'P' + 1, mods));
-        case 'Z': return out.push_back(extendedKey(detail::kShiftTabScan));
+        case 'Z': return out.push_back(scanCodeKey(detail::kShiftTabScan));
         default: return;
     }
 }
@@ -498,9 +498,9 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
                 case '[': return moveTo(State::CsiEntry);
                 case 'O': return moveTo(State::Ss3);
                 case 0x1B: return moveTo(State::EscapeEscape);
-                case 0x7F: case 0x08: out.push_back(extendedKey(detail::kAltBackspaceScan)); break;
-                case '\r': out.push_back(extendedKey(detail::kAltEnterScan)); break;
-                case '\t': out.push_back(extendedKey(detail::kAltTabScan)); break;
+                case 0x7F: case 0x08: out.push_back(scanCodeKey(detail::kAltBackspaceScan)); break;
+                case '\r': out.push_back(scanCodeKey(detail::kAltEnterScan)); break;
+                case '\t': out.push_back(scanCodeKey(detail::kAltTabScan)); break;
                 default:
                     if (b >= 0x20 && b < 0x7F) {
                         out.push_back(altKeyOf(b));
@@ -556,7 +556,7 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
             }
             // Esc [ and then a byte no sequence has: Alt+[ was typed.
             if (altPrefix) out.push_back(kEscKey);
-            out.push_back(extendedKey(kAltLeftBracketScan));
+            out.push_back(scanCodeKey(kAltLeftBracketScan));
             toGround();
             return false;
 
@@ -622,7 +622,7 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
             // Esc O and then a byte no sequence has: Alt+Shift+O was typed.
             if (params.empty()) {
                 if (altPrefix) out.push_back(kEscKey);
-                out.push_back(extendedKey(kAltOScan));
+                out.push_back(scanCodeKey(kAltOScan));
             }
             toGround();
             return false;
@@ -644,12 +644,12 @@ void KeyDecoder::flush(std::vector<Key>& out) {
         // Nothing came after Esc [ or Esc O: Alt with that key was typed.
         case State::CsiEntry:
             if (altPrefix) out.push_back(kEscKey);
-            out.push_back(extendedKey(kAltLeftBracketScan));
+            out.push_back(scanCodeKey(kAltLeftBracketScan));
             break;
         case State::Ss3:
             if (buffer_.size() == (altPrefix ? 3u : 2u)) {
                 if (altPrefix) out.push_back(kEscKey);
-                out.push_back(extendedKey(kAltOScan));
+                out.push_back(scanCodeKey(kAltOScan));
             }
             break;
         default:

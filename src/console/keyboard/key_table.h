@@ -1,12 +1,15 @@
 #pragma once
 // The PC keyboard's view of keys without a character: which scan code a key
-// reports alone and with Shift, Ctrl or Alt, and which physical key a letter
-// or symbol sits on (the Alt combinations report the key, not the letter).
+// reports alone and with Shift, Ctrl or Alt (from the tables in scan_codes.h),
+// and which physical key a letter or symbol sits on (the Alt combinations
+// report the key, not the letter).
 // Private to the key decoder.
 
 #include <array>
 #include <cstdint>
 #include <optional>
+
+#include "console/keyboard/scan_codes.h"
 
 namespace shuntcalc::detail {
 
@@ -31,34 +34,10 @@ constexpr Modifiers modifiersFromParameter(int parameter) {
             .numLock = (bits & 128) != 0};
 }
 
-// The keys of the editing block and the cursor pad, in scan-code order.
-enum class PadKey : std::uint8_t { Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete };
-
-struct ScanSet {
-    std::uint8_t plain, shift, ctrl, alt;
-};
-
-// Shift does not change the scan code of these keys; Ctrl and Alt do. The
-// values are those of the enhanced (101-key) keyboard's grey keys.
-inline constexpr std::array<ScanSet, 10> kPadScans{{
-    {71, 71, 119, 151},  // Home
-    {72, 72, 141, 152},  // Up
-    {73, 73, 132, 153},  // Page Up
-    {75, 75, 115, 155},  // Left
-    {77, 77, 116, 157},  // Right
-    {79, 79, 117, 159},  // End
-    {80, 80, 145, 160},  // Down
-    {81, 81, 118, 161},  // Page Down
-    {82, 82, 146, 162},  // Insert
-    {83, 83, 147, 163},  // Delete
-}};
-
-// F1 to F12.
-inline constexpr std::array<ScanSet, 12> kFunctionScans{{
-    {59, 84, 94, 104},    {60, 85, 95, 105},    {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},    {64, 89, 99, 109},    {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112},   {68, 93, 103, 113},   {133, 135, 137, 139}, {134, 136, 138, 140},
-}};
+// The scan-code tables are shared with the line editor; the decoder's code
+// names them here as before.
+using ::shuntcalc::PadKey;
+using ::shuntcalc::ScanSet;
 
 // Alt wins over Ctrl and Ctrl over Shift, as in the PC keyboard handler.
 constexpr std::uint8_t pickScan(const ScanSet& set, Modifiers mods) {
@@ -68,14 +47,10 @@ constexpr std::uint8_t pickScan(const ScanSet& set, Modifiers mods) {
     return set.plain;
 }
 
-constexpr std::uint8_t padScan(PadKey key, Modifiers mods) {
-    return pickScan(kPadScans[static_cast<std::size_t>(key)], mods);
-}
+constexpr std::uint8_t padScan(PadKey key, Modifiers mods) { return pickScan(padScans(key), mods); }
 
 // number: 1 for F1 ... 12 for F12.
-constexpr std::uint8_t functionScan(int number, Modifiers mods) {
-    return pickScan(kFunctionScans[static_cast<std::size_t>(number - 1)], mods);
-}
+constexpr std::uint8_t functionScan(int number, Modifiers mods) { return pickScan(functionScans(number), mods); }
 
 // The unshifted US-layout key that carries an ASCII character: 'A' and 'a'
 // are on key a, '!' on key 1, '{' on key [.

@@ -185,7 +185,7 @@ std::string readKeys(int count) {
             case KeyKind::Character:
                 keys += static_cast<char>(key.byte);
                 break;
-            case KeyKind::Extended:
+            case KeyKind::ScanCode:
             case KeyKind::Break:
                 keys += '\0';
                 break;
@@ -211,7 +211,7 @@ std::string pollKey() {
     switch (key.kind) {
         case KeyKind::Character:
             return std::string(1, static_cast<char>(key.byte));
-        case KeyKind::Extended:
+        case KeyKind::ScanCode:
             return std::string{'\0', static_cast<char>(key.scan)};
         case KeyKind::Break:
         case KeyKind::Unmappable:

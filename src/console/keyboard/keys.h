@@ -9,7 +9,7 @@ namespace shuntcalc {
 enum class KeyKind : std::uint8_t {
     Character,     // `byte`: a code-page-866 character, control codes included
                    // (Enter 13, Ctrl+Enter 10, Backspace 8, Tab 9, Esc 27, Ctrl+letter 1..26)
-    Extended,      // no character: `scan` is the PC scan code (F1 59, Up 72, Alt+A 30, ...)
+    ScanCode,      // no character: `scan` is the PC scan code (F1 59, Up 72, Alt+A 30, ...)
     Break,         // Ctrl+Break
     Unmappable,    // a character that code page 866 cannot hold: the editor beeps, raw readers skip it
     Inert,         // a key with neither a character nor a meaning (keypad centre, Caps Lock, ...)
@@ -24,6 +24,6 @@ struct Key {
 };
 
 constexpr Key characterKey(std::uint8_t byte) { return {KeyKind::Character, byte, 0}; }
-constexpr Key extendedKey(std::uint8_t scan) { return {KeyKind::Extended, 0, scan}; }
+constexpr Key scanCodeKey(std::uint8_t scan) { return {KeyKind::ScanCode, 0, scan}; }
 
 }  // namespace shuntcalc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/keyboard/scan_codes.h"
 #include "console/screen/screen.h"
 
 namespace shuntcalc {
@@ -27,19 +28,19 @@ constexpr std::uint8_t kCtrlU = 21;  // erase all
 constexpr std::uint8_t kEsc = 27;
 
 // PC scan codes with an editing meaning.
-constexpr std::uint8_t kScanHome = 71;
-constexpr std::uint8_t kScanLeft = 75;
-constexpr std::uint8_t kScanRight = 77;
-constexpr std::uint8_t kScanEnd = 79;
-constexpr std::uint8_t kScanInsert = 82;
-constexpr std::uint8_t kScanDelete = 83;
-constexpr std::uint8_t kScanCtrlLeft = 115;
-constexpr std::uint8_t kScanCtrlRight = 116;
-constexpr std::uint8_t kScanCtrlEnd = 117;
-constexpr std::uint8_t kScanF1 = 59;
-constexpr std::uint8_t kScanF10 = 68;
-constexpr std::uint8_t kScanF11 = 133;
-constexpr std::uint8_t kScanF12 = 134;
+constexpr std::uint8_t kScanHome = padScans(PadKey::Home).plain;
+constexpr std::uint8_t kScanLeft = padScans(PadKey::Left).plain;
+constexpr std::uint8_t kScanRight = padScans(PadKey::Right).plain;
+constexpr std::uint8_t kScanEnd = padScans(PadKey::End).plain;
+constexpr std::uint8_t kScanInsert = padScans(PadKey::Insert).plain;
+constexpr std::uint8_t kScanDelete = padScans(PadKey::Delete).plain;
+constexpr std::uint8_t kScanCtrlLeft = padScans(PadKey::Left).ctrl;
+constexpr std::uint8_t kScanCtrlRight = padScans(PadKey::Right).ctrl;
+constexpr std::uint8_t kScanCtrlEnd = padScans(PadKey::End).ctrl;
+constexpr std::uint8_t kScanF1 = functionScans(1).plain;
+constexpr std::uint8_t kScanF10 = functionScans(10).plain;
+constexpr std::uint8_t kScanF11 = functionScans(11).plain;
+constexpr std::uint8_t kScanF12 = functionScans(12).plain;
 
 constexpr int kTabWidth = 8;
 
@@ -187,7 +188,7 @@ bool isPlainFunctionKey(std::uint8_t scan) {
     return (scan >= kScanF1 && scan <= kScanF10) || scan == kScanF11 || scan == kScanF12;
 }
 
-EditStep applyExtended(LineEditor& ed, std::uint8_t scan) {
+EditStep applyScanCode(LineEditor& ed, std::uint8_t scan) {
     EditStep step;
     switch (scan) {
         case kScanHome: moveTo(ed, 0); break;
@@ -228,8 +229,8 @@ EditStep applyKey(LineEditor& editor, const Key& key) {
     switch (key.kind) {
         case KeyKind::Character:
             return applyCharacter(editor, key.byte);
-        case KeyKind::Extended:
-            return applyExtended(editor, key.scan);
+        case KeyKind::ScanCode:
+            return applyScanCode(editor, key.scan);
         case KeyKind::Break:
             return {EditOutcome::Break, 0, std::string::npos};
         case KeyKind::Unmappable:

@@ -1,10 +1,7 @@
 # Sourced by the script tests: a scripted session of the program, fed from a
 # pipe with its screens written to a file, and the checks on what it wrote.
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # Copper, 0.001 ohm, 10 A, 50 degrees C, round wire, then Esc: the example
 # of the manual page.
@@ -30,8 +27,8 @@ use_build_runner() {
 run_example() {
     local binary=$1 out=$2 status=0
     printf '%s' "$example_keys" | LC_ALL=C.UTF-8 timeout 20 "${runner[@]}" "$binary" > "$out" 2> "$out.err" || status=$?
-    [ "$status" -eq 0 ] || fail "$binary exited with status $status on the example input: $(head -c 500 "$out.err")"
-    [ ! -s "$out.err" ] || fail "$binary wrote to stderr on the example input: $(head -c 500 "$out.err")"
+    [ "$status" -eq 0 ] || give_up "$binary exited with status $status on the example input: $(head -c 500 "$out.err")"
+    [ ! -s "$out.err" ] || give_up "$binary wrote to stderr on the example input: $(head -c 500 "$out.err")"
 }
 
 # check_example_results <output file>: the last screen (screens are separated
@@ -49,7 +46,7 @@ check_example_results() {
         ' Темпеpатуpная погpешность = 20 %' \
         ' Для выхода из пpогpаммы нажать ESC'; do
         grep -qxF -- "$expected" <<< "$last" ||
-            fail "the last screen lacks the line '$expected'; it reads:
+            give_up "the last screen lacks the line '$expected'; it reads:
 $last"
     done
 }

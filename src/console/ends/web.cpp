@@ -1,10 +1,10 @@
-#include "console/ends/browser.h"
+#include "console/ends/web.h"
 
 #include <memory>
 
-#include "console/ends/browser_display.h"
-#include "console/ends/browser_host.h"
-#include "console/ends/browser_key_source.h"
+#include "console/ends/web_display.h"
+#include "console/ends/web_host.h"
+#include "console/ends/web_key_source.h"
 #include "console/keyboard/keyboard.h"
 #include "console/screen/screen.h"
 
@@ -13,23 +13,23 @@ namespace shuntcalc {
 namespace {
 
 struct Session {
-    std::unique_ptr<BrowserDisplay> display;
-    std::unique_ptr<BrowserKeySource> keys;
+    std::unique_ptr<WebDisplay> display;
+    std::unique_ptr<WebKeySource> keys;
 };
 
 Session session;
 
 }  // namespace
 
-void openBrowser() {
+void openWebEnd() {
     if (session.display) return;
-    session.display = std::make_unique<BrowserDisplay>();
-    session.keys = std::make_unique<BrowserKeySource>();
+    session.display = std::make_unique<WebDisplay>();
+    session.keys = std::make_unique<WebKeySource>();
     attachDisplay(session.display.get());
     attachKeySource(session.keys.get());
 }
 
-void closeBrowser(int status) {
+void closeWebEnd(int status) {
     if (session.display) {
         session.display->present(currentFrame());
         attachDisplay(nullptr);

@@ -1,7 +1,7 @@
 #pragma once
-// The program's screen in a browser page: the terminal presenter's bytes
-// (bce, the PC colours in 24 bits, UTF-8, 80 x 25) handed to the page, which
-// feeds them to its terminal emulator, and the bell as the page's beep.
+// The program's screen on the web end: the terminal presenter's bytes (bce,
+// the PC colours in 24 bits, UTF-8, 80 x 25) handed to the web host, which
+// feeds them to its terminal emulator, and the bell as the host's beep.
 
 #include "console/ends/byte_sink.h"
 #include "console/ends/presenter.h"
@@ -9,9 +9,9 @@
 
 namespace shuntcalc {
 
-class BrowserDisplay : public Display {
+class WebDisplay : public Display {
 public:
-    BrowserDisplay();
+    WebDisplay();
 
     void present(const Frame& frame) override { presenter_.present(frame); }
     void bell() override;

@@ -1,10 +1,10 @@
-#include "console/ends/browser_host.h"
+#include "console/ends/web_host.h"
 
 #include <emscripten.h>
 
 #include <cstdlib>
 
-// The page hands keys over as a string of char codes 0 to 255, one per byte.
+// The host hands keys over as a string of char codes 0 to 255, one per byte.
 // It goes into memory the program frees; its length comes back beside it,
 // as a key report may in principle hold a 0 byte.
 EM_ASYNC_JS(char*, shuntcalc_host_read_keys, (int timeoutMs, int* length), {

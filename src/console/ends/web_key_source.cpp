@@ -1,12 +1,12 @@
-#include "console/ends/browser_key_source.h"
+#include "console/ends/web_key_source.h"
 
 #include <chrono>
 
-#include "console/ends/browser_host.h"
+#include "console/ends/web_host.h"
 
 namespace shuntcalc {
 
-ReadStatus BrowserKeySource::read(std::string& bytes, int timeoutMs) {
+ReadStatus WebKeySource::read(std::string& bytes, int timeoutMs) {
     if (pending_.empty()) pending_ = host::readKeys(timeoutMs);
     if (pending_.empty()) return ReadStatus::Timeout;
     bytes += pending_;
@@ -14,7 +14,7 @@ ReadStatus BrowserKeySource::read(std::string& bytes, int timeoutMs) {
     return ReadStatus::Data;
 }
 
-void BrowserKeySource::pause(int ms) {
+void WebKeySource::pause(int ms) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {

@@ -1,5 +1,5 @@
 #pragma once
-// Keys typed in the browser page, which reports them as a kitty terminal
+// Keys typed on the web end, which the host reports as a kitty terminal
 // does with every keyboard flag pushed: a live keyboard whose Esc needs no
 // timeout and whose modifier keys alone are seen.
 
@@ -9,12 +9,12 @@
 
 namespace shuntcalc {
 
-class BrowserKeySource : public KeySource {
+class WebKeySource : public KeySource {
 public:
     ReadStatus read(std::string& bytes, int timeoutMs) override;
     bool live() const override { return true; }
     bool reportsAllKeys() const override { return true; }
-    // Waits on the page too, so that the page goes on running meanwhile;
+    // Waits on the host too, so that the host goes on running meanwhile;
     // keys typed in the pause are kept for the next read.
     void pause(int ms) override;
 

@@ -1,0 +1,21 @@
+#pragma once
+// The four calls into the web host, the JavaScript that runs the program in
+// a browser (globalThis.shuntcalcHost). Nothing else of the web end talks
+// to JavaScript.
+
+#include <string>
+#include <string_view>
+
+namespace shuntcalc::host {
+
+// Terminal output, the presenter's bytes unchanged; the host copies them.
+void write(std::string_view bytes);
+// Waits (timeoutMs < 0: without limit) until the host has keys, encoded as
+// a kitty terminal sends them; "" when the time ran out. The program's
+// stack is saved meanwhile and control returns to the host (Asyncify).
+std::string readKeys(int timeoutMs);
+void bell();
+// The program has ended with this status; the host keeps the last screen.
+void exit(int status);
+
+}  // namespace shuntcalc::host
