@@ -107,7 +107,9 @@ void waitForForeground(int fd) {
         if (backgroundMayTakeTerminal()) return;                  // what the one who started it asked for
         if (::tcsetpgrp(fd, ::getpgrp()) == 0) return;
         if (errno == EINTR) continue;
-        if (errno == EIO) throw ProgramEnd{1, std::string(kBackgroundMessage)};
+        // Linux says ENOTTY here for an orphaned group (the EIO of every
+        // other call); the terminal itself answered tcgetpgrp above.
+        if (errno == EIO || errno == ENOTTY) throw ProgramEnd{1, std::string(kBackgroundMessage)};
         return;
     }
 }
