@@ -68,11 +68,12 @@ Key characterOf(char32_t c) {
 // Backspace; the byte 0 comes from Ctrl+2 (Ctrl+@, Ctrl+Space). A terminal
 // keyboard sends a line feed for Enter (alacritty's keypad Enter) or Ctrl+J,
 // which shells also take as Enter; the terminals that tell Ctrl+Enter apart
-// report it as a sequence of its own. In a pipe the byte 10 is Ctrl+Enter.
-Key controlKey(unsigned char b, bool fromTerminal) {
+// report it as a sequence of its own. From a pipe or a file it ends a line
+// (a here-doc, printf '...\n'); CR LF there is taken as one Enter by step.
+Key controlKey(unsigned char b) {
     if (b == 0) return extendedKey(detail::kCtrlAtScan);
     if (b == 0x7F) return characterKey(8);
-    if (b == '\n' && fromTerminal) return characterKey(13);
+    if (b == '\n') return characterKey(13);
     return characterKey(b);
 }
 
@@ -453,11 +454,16 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
         return true;
     };
 
+    // From a pipe, the line feed of CR LF is the CR's Enter already.
+    const bool afterCr = afterStreamCr_;
+    afterStreamCr_ = input_ == KeyInput::Stream && state_ == State::Ground && b == '\r';
+    if (afterCr && b == '\n' && state_ == State::Ground) return true;
+
     switch (state_) {
         case State::Ground:
             if (b == 0x1B) return moveTo(State::Escape);
             if (b < 0x20 || b == 0x7F) {
-                out.push_back(controlKey(b, input_ != KeyInput::Stream));
+                out.push_back(controlKey(b));
             } else if (b < 0x80) {
                 out.push_back(characterKey(b));
             } else if (utf8SequenceLength(b) > 1) {

@@ -61,7 +61,8 @@ public:
     // From a terminal, Esc before a key means Alt with that key, and a line
     // feed is Enter (alacritty's keypad Enter, Ctrl+J). From a pipe or file,
     // Esc starts a sequence only before [ or O and is the Esc key before
-    // anything else, and a line feed is the byte 10 (Ctrl+Enter). Under the
+    // anything else, and a line feed ends a line as Enter does, CR LF being
+    // one Enter. Under the
     // kitty protocol Esc [ P is F1; elsewhere it is st's Delete.
     void setInput(KeyInput input) { input_ = input; }
 
@@ -74,6 +75,7 @@ private:
     State state_{};       // ground: between keys
     std::string buffer_;  // the bytes of the incomplete sequence
     KeyInput input_ = KeyInput::Terminal;
+    bool afterStreamCr_ = false;  // from a pipe, the last byte was a CR between keys
 };
 
 }  // namespace shuntcalc
