@@ -152,6 +152,13 @@ TEST_F(KeyboardTest, EscDelayFromTheEnvironmentFallsBackOnNonsense) {
         attachKeySource(&typist);
         EXPECT_EQ(escDelayMs(), 50) << value;
     }
+    // Blanks around a number are no nonsense, on either side alike.
+    for (const char* value : {" 100", "100 ", "\t100\n", " 100 "}) {
+        setenv("SHUNTCALC_ESC_DELAY", value, 1);
+        TypistKeySource typist;
+        attachKeySource(&typist);
+        EXPECT_EQ(escDelayMs(), 100) << "'" << value << "'";
+    }
     setenv("SHUNTCALC_ESC_DELAY", "0", 1);
     TypistKeySource zero;
     zero.typeAhead("\x1b");
