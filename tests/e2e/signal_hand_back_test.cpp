@@ -99,9 +99,15 @@ TEST(SignalHandBack, BeforeAnythingIsDrawnTheCursorStaysWhereTheShellLeftIt) {
     ASSERT_TRUE(raw);
     ASSERT_EQ(::kill(session.pid(), SIGTERM), 0);
     ASSERT_EQ(session.waitExit(), -SIGTERM);
+    EXPECT_EQ(session.row(1), "one");
     EXPECT_EQ(session.row(3), "three");
     EXPECT_EQ(session.cursorRow(), 4);
-    EXPECT_EQ(session.cursorCol(), 1);
+    // The emulator answers the question when it reads it, which may be after
+    // the hand-back: the terminal, cooked again, then echoes the answer
+    // (as ^[[?1;2c) from where the cursor was left, column 1.
+    const std::string echoed = session.row(4);
+    EXPECT_TRUE(echoed.empty() || echoed.starts_with("^[[?")) << echoed;
+    EXPECT_EQ(session.cursorCol(), 1 + static_cast<int>(echoed.size()));
     EXPECT_TRUE(session.cursorVisible());
 }
 

@@ -189,6 +189,7 @@ void openTerminal() {
     } else {
         session.page = std::make_unique<PageDisplay>(kOutFd, charset);
     }
+    gHandBack.handedBackForStop = 0;  // a last session may have ended in the background
     gHandBack.restored.store(false);
 
     // Handlers go in before anything else is sent, so that from here on every
