@@ -196,6 +196,36 @@ TEST(Charset, ACharacterCutBetweenReadsIsJoinedAgain) {
     EXPECT_EQ(gb.toUtf8("\xD0" "b"), "中b");
 }
 
+// Under UTF-8 as under the 8-bit charsets: a byte that starts no character,
+// or a character broken off by the byte after it, is one "?", which the
+// number prompt refuses. Each case comes in the reads given.
+TEST(Charset, BytesThatAreNotUtf8BecomeAQuestionMark) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> reads;
+        std::string utf8;
+    };
+    const std::vector<Case> cases = {
+        {"KOI8-R's ю between digits", {"1\xC0" "5"}, "1?5"},
+        {"bytes no character starts with", {"\xFF\xFE\xF5" "a"}, "???a"},
+        {"lone continuation bytes", {"\x80\xBF" "a"}, "??a"},
+        {"a lead broken by a digit", {"\xD0" "5"}, "?5"},
+        {"three bytes of four, then Enter", {"\xF0\x9F\x98\r"}, "?\r"},
+        {"overlong", {"\xE0\x80\xAF"}, "???"},
+        {"surrogate", {"\xED\xA0\x80"}, "???"},
+        {"valid text untouched", {"ф€😀\x1b[A"}, "ф€😀\x1b[A"},
+        {"a character cut between reads goes on as it is", {"1\xD1", "\x84" "2"}, "1\xD1\x84" "2"},
+        {"a cut character broken in the next read", {"\xE2\x82", "5"}, "\xE2\x82?5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Charset utf8("UTF-8");
+        std::string got;
+        for (const std::string& read : c.reads) got += utf8.toUtf8(read);
+        EXPECT_EQ(got, c.utf8);
+    }
+}
+
 TEST(Charset, ABadByteCostsOneQuestionMark) {
     Charset ascii("ASCII");  // a name iconv knows, with nothing above 0x7F
     ASSERT_FALSE(ascii.isUtf8());

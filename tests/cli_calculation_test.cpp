@@ -190,8 +190,10 @@ TEST(CliCalculation, StandardWireRefusesOtherCasesAndTooThickDesigns) {
         (void)calculateOutcome(thick, WireSeries::R20);
         ADD_FAILURE() << "no error";
     } catch (const CalculationError& error) {
-        EXPECT_NE(std::string(error.what()).find("above the thickest wire of the series, 5.000 mm"), std::string::npos)
-            << error.what();
+        const std::string message = error.what();
+        EXPECT_NE(message.find("above the thickest wire of the series, 5.000 mm"), std::string::npos) << message;
+        // An R20 wire's name is its diameter: said once.
+        EXPECT_TRUE(message.ends_with("5.000 mm")) << message;
     }
 }
 

@@ -240,7 +240,13 @@ TEST(KeyDecoder, TheSourceTellsWhatSomeBytesMean) {
         {"esc [ P", "\x1b[P", {ext(83)}, {ext(59)}, {ext(83)}},
         {"kitty F1 F3", "\x1b[P\x1b[13~", {ext(83), ext(61)}, {ext(59), ext(61)}, {ext(83), ext(61)}},
         {"modified F1 everywhere", "\x1b[1;5P", {ext(94)}, {ext(94)}, {ext(94)}},
-        {"line feed", "\n", {ch(13)}, {ch(13)}, {ch(10)}},
+        // From a pipe a line feed ends a line too, and CR LF is one Enter.
+        {"line feed", "\n", {ch(13)}, {ch(13)}, {ch(13)}},
+        {"CR LF", "\r\n", {ch(13), ch(13)}, {ch(13), ch(13)}, {ch(13)}},
+        {"LF LF CR, CR LF, CR", "\n\n\r\r\n\r", Keys(6, ch(13)), Keys(6, ch(13)), Keys(5, ch(13))},
+        {"digits between", "1\r\n2\n3\r", {ch('1'), ch(13), ch(13), ch('2'), ch(13), ch('3'), ch(13)},
+         {ch('1'), ch(13), ch(13), ch('2'), ch(13), ch('3'), ch(13)}, {ch('1'), ch(13), ch('2'), ch(13), ch('3'), ch(13)}},
+        {"esc then line feed", "\x1b\n", {ext(28)}, {ext(28)}, {kEsc, ch(13)}},
         {"esc before a letter", "\x1b" "a", {ext(30)}, {ext(30)}, {kEsc, ch('a')}},
     };
     for (const Case& c : cases) {

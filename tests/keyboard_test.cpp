@@ -152,6 +152,13 @@ TEST_F(KeyboardTest, EscDelayFromTheEnvironmentFallsBackOnNonsense) {
         attachKeySource(&typist);
         EXPECT_EQ(escDelayMs(), 50) << value;
     }
+    // Blanks around a number are no nonsense, on either side alike.
+    for (const char* value : {" 100", "100 ", "\t100\n", " 100 "}) {
+        setenv("SHUNTCALC_ESC_DELAY", value, 1);
+        TypistKeySource typist;
+        attachKeySource(&typist);
+        EXPECT_EQ(escDelayMs(), 100) << "'" << value << "'";
+    }
     setenv("SHUNTCALC_ESC_DELAY", "0", 1);
     TypistKeySource zero;
     zero.typeAhead("\x1b");
@@ -352,7 +359,8 @@ TEST_F(KeyboardTest, KeysFromAFileReadInBlocksAreTheKeysTyped) {
 
 // The source attached decides how the decoder reads: Esc [ P is F1 only
 // under the kitty protocol (st's Delete otherwise), and a line feed is Enter
-// from a terminal, the byte 10 from a pipe.
+// from a terminal and from a pipe, where CR LF is one Enter, also when a
+// read ends between the two.
 TEST_F(KeyboardTest, TheAttachedSourceChoosesHowBytesAreRead) {
     const std::string typed = "\x1b[P\n";
     TypistKeySource legacy;
@@ -370,8 +378,11 @@ TEST_F(KeyboardTest, TheAttachedSourceChoosesHowBytesAreRead) {
 
     ScriptedKeySource pipe;
     pipe.push(typed);
+    pipe.push("1\r");
+    pipe.push("\n2\n");
     attachKeySource(&pipe);
-    EXPECT_EQ(readKeys(2), bytes({0, '\n'}));
+    EXPECT_EQ(readKeys(2), bytes({0, '\r'}));
+    EXPECT_EQ(readKeys(4), "1\r2\r");
 }
 
 TEST_F(KeyboardTest, EndOfInputEndsTheProgramWhenAKeyIsNeeded) {

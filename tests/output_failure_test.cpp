@@ -1,7 +1,7 @@
 // Output that cannot be written: the page writer and the terminal presenter
 // end the program with the reason (status 1) on a full disk or a closed
-// descriptor, report it once, and drop whatever comes after; a pipe whose
-// reader has gone only stops the output.
+// descriptor, or a pipe whose reader has gone while SIGPIPE is ignored,
+// report it once, and drop whatever comes after.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -33,7 +33,7 @@ Frame textFrame() {
 struct BrokenOutput {
     const char* what;
     std::function<int()> open;  // the descriptor to write to
-    std::string reason;         // in the message; empty: no failure is reported
+    std::string reason;         // in the message
 };
 
 int fullDisk() { return ::open("/dev/full", O_WRONLY | O_CLOEXEC); }
@@ -54,7 +54,8 @@ int pipeWithoutReader() {
 const BrokenOutput kOutputs[] = {
     {"a full disk", fullDisk, "No space left on device"},
     {"a closed descriptor", closedDescriptor, "Bad file descriptor"},
-    {"a pipe whose reader has gone", pipeWithoutReader, ""},
+    // With SIGPIPE ignored, as here: the results are lost all the same.
+    {"a pipe whose reader has gone", pipeWithoutReader, "Broken pipe"},
 };
 
 // Runs `write` twice on the display and checks what each end of the
@@ -62,19 +63,14 @@ const BrokenOutput kOutputs[] = {
 void expectFailureReported(const BrokenOutput& output, const std::function<void()>& write,
                            const std::function<std::string()>& failure) {
     SCOPED_TRACE(output.what);
-    if (output.reason.empty()) {
-        EXPECT_NO_THROW(write());
-        EXPECT_EQ(failure(), "");
-    } else {
-        try {
-            write();
-            ADD_FAILURE() << "the failed write went unreported";
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.status, 1);
-            EXPECT_EQ(end.message, "shuntcalc: cannot write the output: " + output.reason);
-        }
-        EXPECT_EQ(failure(), "shuntcalc: cannot write the output: " + output.reason);
+    try {
+        write();
+        ADD_FAILURE() << "the failed write went unreported";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 1);
+        EXPECT_EQ(end.message, "shuntcalc: cannot write the output: " + output.reason);
     }
+    EXPECT_EQ(failure(), "shuntcalc: cannot write the output: " + output.reason);
     EXPECT_NO_THROW(write()) << "a failure is reported once";
 }
 
@@ -93,7 +89,7 @@ TEST_F(OutputFailure, ThePageWriterEndsTheProgramWithTheReason) {
         const Frame frame = textFrame();
         expectFailureReported(output, [&] { pages.aboutToClear(frame); }, [&] { return pages.failure(); });
         pages.finish(frame);
-        EXPECT_EQ(pages.failure().empty(), output.reason.empty());
+        EXPECT_FALSE(pages.failure().empty()) << "the last page does not clear the failure";
         ::close(fd);
     }
 }

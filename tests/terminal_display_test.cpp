@@ -507,7 +507,7 @@ TEST(RestoreBytes, SettingsThenTheCursorInColumnOne) {
     const Case cases[] = {
         {1, false, "\x1b[H"},         {12, false, "\x1b[12H"},   {25, false, "\x1b[25H"},
         {0, true, "\x1b[H"},          {1, true, "\x1b[1H\r\n"}, {24, true, "\x1b[24H\r\n"},
-        {1234567, true, "\x1b[1234567H\r\n"},
+        {1234567, true, "\x1b[1234567H\r\n"}, {-1, true, ""},
     };
     for (const Case& c : cases) {
         char buf[kRestoreBytesSize];

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -36,7 +38,12 @@ int runSingle(const CommandLine& line) {
         return kFailed;
     }
     switch (line.format) {
-    case OutputFormat::Text: std::cout << outcomeText(outcome, localeCharsetName()); break;
+    case OutputFormat::Text: {
+        // The same rule as for the screens: a terminal gets no C1 bytes.
+        const GlyphUse use = ::isatty(STDOUT_FILENO) == 1 ? GlyphUse::Terminal : GlyphUse::Text;
+        std::cout << outcomeText(outcome, localeCharsetName(), use);
+        break;
+    }
     case OutputFormat::Json: std::cout << outcomeJson(outcome, std::nullopt, JsonLayout::Indented) << '\n'; break;
     case OutputFormat::Csv: {
         const CsvColumns columns{line.wire.has_value(), false};

@@ -20,9 +20,12 @@ Outcome calculateOutcome(const Inputs& inputs, std::optional<WireSeries> series)
     const StandardWire* wire = smallestAtOrAbove(*series, designed);
     if (wire == nullptr) {
         const StandardWire& thickest = wireSeries(*series).back();
+        // An R20 wire is named by its diameter already; a gauge needs it said.
+        const std::string thickestText = *series == WireSeries::R20
+                                             ? thickest.name
+                                             : thickest.name + " (" + shownText(thickest.diameter) + " mm)";
         throw CalculationError("the designed diameter of " + shownText(findFigure(outcome.designed, "diameter")->displayed) +
-                               " mm is above the thickest wire of the series, " + thickest.name + " (" +
-                               shownText(thickest.diameter) + " mm)");
+                               " mm is above the thickest wire of the series, " + thickestText);
     }
 
     // The wire one can buy, worked out as the code dh works out a typed diameter.

@@ -42,9 +42,9 @@ std::string resultsRows(const ParamSet& sized, const PageDisplay& page) {
 
 }  // namespace
 
-std::string outcomeText(const Outcome& outcome, std::string_view charsetName) {
+std::string outcomeText(const Outcome& outcome, std::string_view charsetName, GlyphUse use) {
     // Only its page text is used; nothing is written to the descriptor.
-    const PageDisplay page(-1, charsetName);
+    const PageDisplay page(-1, charsetName, use);
     std::string out = resultsRows(outcome.designed.params, page);
     if (const auto& wire = outcome.standardWire) {
         const std::string title = wire->series == WireSeries::R20 ? "R20 " + wire->wire.name : wire->wire.name;

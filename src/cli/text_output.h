@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "cli/outcome.h"
+#include "console/ends/charset.h"
 
 namespace shuntcalc::cli {
 
 // Lines ended by line feeds. `charsetName` as localeCharsetName() gives it.
-std::string outcomeText(const Outcome& outcome, std::string_view charsetName);
+// `use` as for the screens: Terminal when standard output is a terminal.
+std::string outcomeText(const Outcome& outcome, std::string_view charsetName, GlyphUse use = GlyphUse::Text);
 
 }  // namespace shuntcalc::cli

@@ -12,6 +12,9 @@
 //                            "[stopped]", and after one line typed it lets the
 //                            job go on (a stop is only possible in a process
 //                            group that a shell of the same session watches)
+//   console_driver bgjob     the same shell, with "screen" started as a
+//                            background job (`console_driver screen &`): the
+//                            line typed at "[stopped]" is then its `fg`
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -32,19 +35,19 @@ using namespace shuntcalc;
 
 namespace {
 
-int runAsJob(const char* self) {
+int runAsJob(const char* self, bool background) {
     for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(sig, SIG_IGN);
     const pid_t job = fork();
     if (job < 0) return 126;
     if (job == 0) {
         setpgid(0, 0);
-        tcsetpgrp(0, getpid());
+        if (!background) tcsetpgrp(0, getpid());
         for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(sig, SIG_DFL);
         execl(self, self, "screen", static_cast<char*>(nullptr));
         _exit(127);
     }
     setpgid(job, job);
-    tcsetpgrp(0, job);
+    if (!background) tcsetpgrp(0, job);
     for (;;) {
         int status = 0;
         if (waitpid(job, &status, WUNTRACED) != job) return 125;
@@ -76,7 +79,7 @@ int runAsJob(const char* self) {
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "screen";
-    if (mode == "job") return runAsJob(argv[0]);
+    if (mode == "job" || mode == "bgjob") return runAsJob(argv[0], mode == "bgjob");
     openTerminal();
     setTextMode();
     setColor(14, 1);

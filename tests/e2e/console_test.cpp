@@ -2,6 +2,7 @@
 // its output seen through libvterm as a user's terminal would show it.
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -128,6 +129,52 @@ TEST(Console, SigtermGivesTheTerminalBackAndEndsBySigterm) {
     expectTerminalGivenBack(session, 4);
 }
 
+TEST(Console, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
+    // Some of them leave a core file by default; the tests leave none.
+    const rlimit noCore{0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
+    struct Case {
+        const char* what;
+        int sig;
+    };
+    const Case cases[] = {
+        {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2}, {"SIGALRM", SIGALRM}, {"SIGVTALRM", SIGVTALRM},
+        {"SIGPROF", SIGPROF},     {"SIGXCPU", SIGXCPU}, {"SIGXFSZ", SIGXFSZ}, {"SIGIO", SIGIO},
+        {"SIGPWR", SIGPWR},       {"SIGSYS", SIGSYS},   {"SIGTRAP", SIGTRAP}, {"SIGQUIT", SIGQUIT},
+        {"SIGRTMIN", SIGRTMIN},   {"SIGRTMAX", SIGRTMAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VtermSession session({kDriver});
+        ASSERT_TRUE(session.waitForText("протокол kitty"));
+        session.settle();
+        ASSERT_EQ(::kill(session.pid(), c.sig), 0);
+        EXPECT_EQ(session.waitExit(), -c.sig) << "it ends by the signal it got";
+        EXPECT_EQ(session.row(3), "протокол kitty: 0");
+        expectTerminalGivenBack(session, 4);
+    }
+}
+
+TEST(Console, AJobStartedInTheBackgroundWaitsForTheForegroundThenTakesTheTerminal) {
+    VtermSession session({kDriver, "bgjob"});
+    // Asking for the terminal stops a background job before it has sent anything.
+    ASSERT_TRUE(session.waitForText("[stopped]"));
+    EXPECT_EQ(session.rawOutput().find('\x1b'), std::string::npos) << "written from the background";
+    EXPECT_TRUE(cookedMode(session));
+
+    session.send("\r");  // the shell's fg
+    ASSERT_TRUE(session.waitForText("протокол kitty"));
+    for (int i = 0; i < 100 && !rawMode(session); ++i) session.settle(10);
+    EXPECT_TRUE(rawMode(session)) << "the terminal was left in the shell's modes";
+    EXPECT_EQ(session.row(3), "протокол kitty: 0");
+    EXPECT_FALSE(session.cursorVisible());
+
+    session.send("x");  // one key, no Enter: raw mode
+    EXPECT_EQ(session.waitExit(), 0);
+    EXPECT_EQ(session.row(4), "клавиша 120");
+    expectTerminalGivenBack(session, 5);
+}
+
 TEST(Console, ACrashGivesTheTerminalBackAndStillEndsAsACrash) {
     // A segmentation fault under AddressSanitizer ends with its report,
     // written below the screen once the terminal is back in its own modes.
@@ -192,6 +239,8 @@ TEST(Console, AfterAStopFromOutsideTheTerminalIsTakenAgainAndTheScreenRedrawn) {
     };
     const Case cases[] = {
         {"SIGTSTP: the terminal is given back before the stop", SIGTSTP, true},
+        {"SIGTTIN sent with kill: as SIGTSTP", SIGTTIN, true},
+        {"SIGTTOU sent with kill: as SIGTSTP", SIGTTOU, true},
         // SIGSTOP cannot be caught: the terminal stays as the program had it
         // until SIGCONT.
         {"SIGSTOP: the terminal is taken again on SIGCONT", SIGSTOP, false},

@@ -1,7 +1,9 @@
 // After a signal the shell writes "Terminated" and its prompt where the
 // program leaves the cursor: that must be a fresh line below the last text
 // of the screen, not the row of a prompt the program was waiting at.
+#include <poll.h>
 #include <signal.h>
+#include <termios.h>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,36 @@ TEST(SignalHandBack, TheShellGoesOnBelowTheLastTextAndOverwritesNothing) {
             EXPECT_EQ(after[static_cast<std::size_t>(r - 1 - scrolled)], before[static_cast<std::size_t>(r - 1)]) << "row " << r;
         EXPECT_TRUE(session.cursorVisible());
     }
+}
+
+// Killed while it waits for the terminal's answer to its start-up question,
+// before it has drawn anything, the program leaves the cursor where the
+// shell had it: below the shell's own lines, not in the top-left corner.
+TEST(SignalHandBack, BeforeAnythingIsDrawnTheCursorStaysWhereTheShellLeftIt) {
+    VtermSession session({"/bin/sh", "-c", "printf 'one\\ntwo\\nthree\\n'; exec \"$0\"", SHUNTCALC_BIN_DIR "/shuntcalc"});
+    // Raw mode is on once the question has gone out or is about to; the
+    // emulator answers it only when the program's output is read, which this
+    // loop does not do.
+    bool raw = false;
+    for (int i = 0; i < 1000 && !raw; ++i) {
+        termios modes{};
+        ::tcgetattr(session.masterFd(), &modes);
+        raw = (modes.c_lflag & (ECHO | ICANON)) == 0;
+        if (!raw) ::poll(nullptr, 0, 5);
+    }
+    ASSERT_TRUE(raw);
+    ASSERT_EQ(::kill(session.pid(), SIGTERM), 0);
+    ASSERT_EQ(session.waitExit(), -SIGTERM);
+    EXPECT_EQ(session.row(1), "one");
+    EXPECT_EQ(session.row(3), "three");
+    EXPECT_EQ(session.cursorRow(), 4);
+    // The emulator answers the question when it reads it, which may be after
+    // the hand-back: the terminal, cooked again, then echoes the answer
+    // (as ^[[?1;2c) from where the cursor was left, column 1.
+    const std::string echoed = session.row(4);
+    EXPECT_TRUE(echoed.empty() || echoed.starts_with("^[[?")) << echoed;
+    EXPECT_EQ(session.cursorCol(), 1 + static_cast<int>(echoed.size()));
+    EXPECT_TRUE(session.cursorVisible());
 }
 
 }  // namespace

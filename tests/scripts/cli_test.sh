@@ -196,4 +196,21 @@ grep -qx 'shuntcalc: standard input: line 2: a record longer than 65536 bytes' "
     fail "a 1 GB line: stderr is '$(cat "$work/huge.err")'"
 [ $(( $(date +%s) - start )) -lt 10 ] || fail "a 1 GB line took $(( $(date +%s) - start )) s"
 
+# --- text to a terminal follows the screens' rule ---
+# Under CP866 the capital letters are the bytes 0x80 to 0x9F, which a
+# terminal takes for C1 controls (0x90 starts a device control string that
+# swallows the rest): written to a terminal they become what the screens
+# show there, while a file or a pipe keeps them.
+if command -v python3 > /dev/null; then
+  env LC_ALL=ru_RU.CP866 timeout 30 python3 "$(dirname "$0")/lib/pty_session.py" -- \
+    "$bin" --rh 0.001 --ih 10 --th 50 -m cu --wire r20 > "$work/cp866-tty.out"
+  status=$?
+  [ "$status" -eq 0 ] || fail "CP866 text to a terminal: status $status"
+  c1=$(LC_ALL=C tr -dc '\200-\237' < "$work/cp866-tty.out" | od -An -tx1)
+  [ -z "$c1" ] || fail "CP866 text to a terminal: C1 bytes sent:$c1"
+  LC_ALL=C grep -q 'Standard wire' "$work/cp866-tty.out" || fail "CP866 text to a terminal: the text is not all there"
+  env LC_ALL=ru_RU.CP866 timeout 20 "$bin" --rh 0.001 --ih 10 --th 50 -m cu > "$work/cp866-file.out"
+  iconv -f CP866 -t UTF-8 "$work/cp866-file.out" | grep -q 'Медь' || fail "CP866 text to a file: not the charset's own letters"
+fi
+
 finish "command line"

@@ -111,6 +111,43 @@ end_unusable_charset() {
     expect "a UTF-7 locale, keys piped" "$1" env LC_ALL=ko_KR.UTF-7 sh -c 'printf "%s" "$1" | "$0" > /dev/null' \
         "$bin" "$example_keys"
 }
+# A background job whose shell has gone, as `(shuntcalc &)` leaves one: the
+# program's process group is orphaned, so no shell can ever bring it to the
+# foreground. The session leader stays (the terminal would hang up
+# otherwise) and reports the program's status, which a helper in that group
+# sends it once its own parent has gone.
+orphan_py='
+import os, sys
+program = sys.argv[1]
+status_r, status_w = os.pipe()
+gone_r, gone_w = os.pipe()
+group = os.fork()
+if group == 0:
+    os.setpgid(0, 0)
+    if os.fork() == 0:
+        os.close(gone_w)
+        os.read(gone_r, 1)            # the end of file: the parent has ended
+        while os.getppid() == group:  # and its children have gone to another
+            os.sched_yield()
+        job = os.fork()
+        if job == 0:
+            os.execv(program, [program])
+        _, status = os.waitpid(job, 0)
+        os.write(status_w, bytes([os.waitstatus_to_exitcode(status) & 255]))
+        os._exit(0)
+    os._exit(0)
+os.close(status_w)
+os.close(gone_r)
+os.close(gone_w)
+os.waitpid(group, 0)
+sys.exit(os.read(status_r, 1)[0])
+'
+end_orphaned_background() {
+    expect "a background job whose shell has gone" "$1" pty -- python3 -c "$orphan_py" "$bin"
+    grep -q 'nothing can bring it to the foreground' "$work/out" ||
+        fail "a background job whose shell has gone: no message: $(head -c 300 "$work/out")"
+    if grep -q $'\033' "$work/out"; then fail "a background job whose shell has gone: the terminal got output"; fi
+}
 end_unwritable_output() {
     expect "a full disk, keys piped" "$1" sh -c 'printf "%s" "$1" | "$0" > /dev/full' "$bin" "$example_keys"
     expect "a full disk, options" "$1" sh -c '"$0" --rh 0.001 --ih 10 --th 50 -m cu > /dev/full' "$bin"
@@ -144,6 +181,7 @@ interactive	after Ctrl+C or Ctrl+Break at a prompt	end_break
 interactive	when piped keyboard input ends	end_input_ended
 interactive	a terminal that cannot position its cursor	end_no_cursor
 interactive	ASCII does not stay ASCII	end_unusable_charset
+interactive	started in the background of a shell that has gone	end_orphaned_background
 both	the output cannot be written	end_unwritable_output
 options	the results were written	end_results
 options	a calculation cannot be carried out	end_cannot_compute

@@ -56,4 +56,15 @@ status=$?
 grep -qxF ' Сопpотивление шунта, Ом = д1' "$work/utf8" || fail "UTF-8 keys: the first line is '$(head -n 1 "$work/utf8")'"
 grep -qx 'Redo from start' "$work/utf8" || fail "UTF-8 keys: д1 was not refused"
 
+# A byte that is no UTF-8 (KOI8-R's ю, on the Russian layout's "." key, from
+# a terminal set to the wrong charset) is a "?" there, as a byte the 8-bit
+# charsets lack is: "1?5" is refused, never read as 15.
+printf '1\3005\r0.001\r10\r50\r0\rcu\033' | LC_ALL=C.UTF-8 timeout 20 "$bin" >"$work/bad" 2>"$work/bad.err"
+status=$?
+[ "$status" -eq 0 ] || fail "a byte that is no UTF-8: exit status $status, stderr: $(cat "$work/bad.err")"
+grep -qxF ' Сопpотивление шунта, Ом = 1?5' "$work/bad" ||
+  fail "a byte that is no UTF-8: the first line is '$(head -n 1 "$work/bad")'"
+grep -qx 'Redo from start' "$work/bad" || fail "a byte that is no UTF-8: 1?5 was not refused"
+grep -qF ' Rшунта = .001 Ом;' "$work/bad" || fail "a byte that is no UTF-8: the run did not go on after the refusal"
+
 finish "key input"

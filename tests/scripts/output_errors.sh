@@ -2,7 +2,8 @@
 # Output that cannot be written, through the real program: on a full disk or
 # a closed standard output the program says why and exits with status 1,
 # whichever way it ends, instead of losing the results in silence. A pipe
-# whose reader has gone ends it by SIGPIPE, with nothing to say.
+# whose reader has gone ends it by SIGPIPE, with nothing to say; with
+# SIGPIPE ignored it is a failed write like the others.
 # Usage: output_errors.sh <shuntcalc> <builddir> <srcdir>
 set -u
 bin=$1
@@ -48,5 +49,21 @@ grep -q 'No space left on device' "$work/err" || fail "input ended, full disk: n
 status=$(cat "$work/status")
 [ "$status" -eq 141 ] || fail "closed pipe: exited with $status"
 [ -s "$work/err" ] && fail "closed pipe: wrote '$(cat "$work/err")'"
+
+# The same with SIGPIPE ignored: the results are lost all the same, so the
+# program says so and exits with status 1, whichever way it ends. The reader
+# has surely gone before the program starts: its process is waited for.
+exec {gone}> >(:)
+wait $!
+for run in "${runs[@]}"; do
+  name=${run%%|*}
+  keys=${run#*|}
+  (trap '' PIPE; printf '%s' "$keys" | LANG=C.UTF-8 "$bin" >&"$gone" 2>"$work/err")
+  status=$?
+  [ "$status" -eq 1 ] || fail "$name, closed pipe with SIGPIPE ignored: exited with $status"
+  grep -qx 'shuntcalc: cannot write the output: Broken pipe' "$work/err" ||
+    fail "$name, closed pipe with SIGPIPE ignored: message is '$(cat "$work/err")'"
+done
+exec {gone}>&-
 
 finish "output errors"

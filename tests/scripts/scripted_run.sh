@@ -17,6 +17,22 @@ cmp -s "$work/out" "$src/tests/scripts/expected/typical.txt" ||
   { fail "typical run pages differ"; diff "$src/tests/scripts/expected/typical.txt" "$work/out"; }
 if grep -q $'\033' "$work/out"; then fail "control sequences in plain-text output"; fi
 
+# Keys from a here-doc or printf '...\n': a line feed ends a line as Enter
+# does, and CR LF (a file written on Windows) is one Enter. The same pages.
+for ends in 'LF|\n' 'CR LF|\r\n'; do
+  name=${ends%%|*}
+  nl=${ends#*|}
+  printf "0.001${nl}10${nl}50${nl}0${nl}cu\033" | LANG=C.UTF-8 "$bin" >"$work/out-nl" 2>"$work/err-nl"
+  status=$?
+  [ "$status" -eq 0 ] || fail "lines ended by $name: exited with $status: $(cat "$work/err-nl")"
+  cmp -s "$work/out-nl" "$src/tests/scripts/expected/typical.txt" ||
+    { fail "lines ended by $name: pages differ"; diff "$src/tests/scripts/expected/typical.txt" "$work/out-nl"; }
+done
+# Each line feed is a line of its own: 12, then 3 at the next prompt.
+printf '12\n3\n\n0\ncu\033' | LANG=C.UTF-8 "$bin" >"$work/out-lines" 2>/dev/null
+grep -qxF ' Сопpотивление шунта, Ом = 12' "$work/out-lines" || fail "12 LF 3: the resistance line is '$(head -n 1 "$work/out-lines")'"
+grep -qxF ' Расчетный ток чеpез шунт, A = 3' "$work/out-lines" || fail "12 LF 3: 3 is not the current"
+
 # Under the C locale the output is still UTF-8.
 printf '0.001\r10\r50\r0\rcu\033' | LC_ALL=C "$bin" >"$work/out-c" 2>/dev/null
 cmp -s "$work/out-c" "$src/tests/scripts/expected/typical.txt" || fail "C locale output differs from UTF-8"

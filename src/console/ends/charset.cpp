@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/keyboard/key_decoder.h"
 #include "console/screen/cp866.h"
 
 namespace shuntcalc {
@@ -219,8 +220,52 @@ std::string Charset::encode(char32_t codepoint) {
     return std::string(out, static_cast<size_t>(outPtr - out));
 }
 
+// A streaming check, so that nothing is held back: a character cut at the
+// end of the bytes goes on as it is (the key decoder joins it to the rest),
+// and the bytes after it are checked as its rest. A broken one becomes "?",
+// which also ends, for the key decoder, the part it has already had.
+std::string Charset::checkedUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (cutLead_ != 0) {
+            if (continuesUtf8(cutLead_, cutHave_, b)) {
+                out += bytes[i++];
+                if (++cutHave_ == utf8SequenceLength(cutLead_)) cutLead_ = 0;
+            } else {
+                out += '?';
+                cutLead_ = 0;  // the byte is looked at again, on its own
+            }
+            continue;
+        }
+        const std::size_t length = utf8SequenceLength(b);
+        if (length <= 1) {
+            out += length == 1 ? bytes[i] : '?';
+            ++i;
+            continue;
+        }
+        std::size_t have = 1;
+        while (have < length && i + have < bytes.size() &&
+               continuesUtf8(b, have, static_cast<unsigned char>(bytes[i + have])))
+            ++have;
+        if (have == length) {
+            out.append(bytes.substr(i, length));
+        } else if (i + have == bytes.size()) {
+            out.append(bytes.substr(i));
+            cutLead_ = b;
+            cutHave_ = have;
+        } else {
+            out += '?';
+        }
+        i += have;
+    }
+    return out;
+}
+
 std::string Charset::toUtf8(std::string_view bytes) {
-    if (utf8_) return std::string(bytes);
+    if (utf8_) return checkedUtf8(bytes);
     std::string input = tail_;
     input.append(bytes);
     tail_.clear();

@@ -38,15 +38,23 @@ public:
     // One character in this charset; "?" when the charset has no such character.
     std::string encode(char32_t codepoint);
     // Bytes in this charset to UTF-8. A multibyte character cut at the end of
-    // `bytes` is kept for the next call; a byte that is no character becomes "?".
+    // `bytes` is kept for the next call (UTF-8 passes it on, and checks the
+    // next call's bytes as its rest); a byte that is no character, or a
+    // character broken off, becomes "?".
     std::string toUtf8(std::string_view bytes);
 
 private:
+    std::string checkedUtf8(std::string_view bytes);
+
     std::string name_;
     bool utf8_ = true;
     void* toCharset_ = nullptr;  // iconv_t, UTF-8 -> charset
     void* fromCharset_ = nullptr;  // iconv_t, charset -> UTF-8
     std::string tail_;
+    // A UTF-8 character cut at the end of the last bytes: its lead and how
+    // many of its bytes went on (no lead: none is cut).
+    unsigned char cutLead_ = 0;
+    std::size_t cutHave_ = 0;
 };
 
 // Where the glyphs go. Only a terminal acts on the C1 bytes 0x80..0x9F; in

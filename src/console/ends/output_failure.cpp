@@ -13,7 +13,6 @@ std::string outputFailureMessage(int error) {
 
 void OutputFailure::take(int error) {
     failed_ = true;
-    if (error == EPIPE) return;
     message_ = outputFailureMessage(error);
     throw ProgramEnd{1, message_};
 }

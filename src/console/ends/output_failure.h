@@ -2,9 +2,10 @@
 // A write of the program's output that fails for good (a full disk, a closed
 // descriptor, a terminal that has gone) ends the program with status 1 and
 // the reason on standard error: a script must be able to tell that the
-// results it asked for were lost. A pipe whose reader has gone is no such
-// failure: SIGPIPE ends the program, and with SIGPIPE ignored the output
-// simply stops, as for any filter.
+// results it asked for were lost. A pipe whose reader has gone ends the
+// program by SIGPIPE, as for any filter, before the write returns; with
+// SIGPIPE ignored (or blocked) the write fails with EPIPE, and the results
+// are lost as surely as on a full disk.
 
 #include <string>
 
@@ -18,10 +19,9 @@ std::string outputFailureMessage(int error);
 class OutputFailure {
 public:
     bool failed() const { return failed_; }
-    // Empty when nothing failed, or only a pipe was closed.
+    // Empty when nothing failed.
     const std::string& message() const { return message_; }
-    // A write failed with errno `error`: throws ProgramEnd (status 1, the
-    // message), except for a closed pipe (EPIPE), where it returns.
+    // A write failed with errno `error`: throws ProgramEnd (status 1, the message).
     void take(int error);
 
 private:

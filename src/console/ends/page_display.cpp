@@ -4,8 +4,8 @@
 
 namespace shuntcalc {
 
-PageDisplay::PageDisplay(int fd, std::string_view charsetName) : fd_(fd), charset_(charsetName) {
-    glyphs_ = glyphBytes(charset_, GlyphUse::Text);
+PageDisplay::PageDisplay(int fd, std::string_view charsetName, GlyphUse use) : fd_(fd), charset_(charsetName) {
+    glyphs_ = glyphBytes(charset_, use);
 }
 
 std::string PageDisplay::pageText(const Frame& frame) const {

@@ -17,7 +17,9 @@ namespace shuntcalc {
 
 class PageDisplay : public Display {
 public:
-    explicit PageDisplay(int fd, std::string_view charsetName = "UTF-8");
+    // `use`: Terminal for text that goes to a terminal all the same (the
+    // command line's results), whose C1 bytes must not act on it.
+    explicit PageDisplay(int fd, std::string_view charsetName = "UTF-8", GlyphUse use = GlyphUse::Text);
 
     void present(const Frame&) override {}
     void aboutToClear(const Frame& frame) override;

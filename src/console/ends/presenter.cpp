@@ -54,9 +54,12 @@ std::string relativeMove(int count, char direction) {
 }  // namespace
 
 std::size_t restoreBytes(char* buf, int row, bool lineBelow) noexcept {
-    constexpr std::string_view kSettings = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[";
+    constexpr std::string_view kSettings = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h";
     std::size_t n = 0;
     for (char c : kSettings) buf[n++] = c;
+    if (row < 0) return n;
+    buf[n++] = '\x1b';
+    buf[n++] = '[';
     // CUP without a row is row 1: written out only where a line feed follows.
     if (row > 1 || (lineBelow && row == 1)) {
         char digits[8];

@@ -23,7 +23,8 @@ namespace shuntcalc {
 // The bytes that give a terminal its ordinary settings back (attributes
 // reset, its own cursor shape, auto-wrap on, the cursor visible) and leave
 // the cursor in column 1 of `row`, or with `lineBelow` at the start of the
-// line below that row (row 0: the top-left corner, no line feed). Writes at
+// line below that row (row 0: the top-left corner, no line feed; a negative
+// row: nothing drawn yet, so the cursor stays where it is). Writes at
 // most kRestoreBytesSize bytes into `buf` and returns how many. No
 // allocation: a signal handler builds its hand-back with it too.
 inline constexpr std::size_t kRestoreBytesSize = 40;
@@ -99,7 +100,7 @@ private:
     int cursorVisible_ = -1;  // -1: not known
     int cursorShape_ = -1;
     std::atomic<int> endCursorRow_{1};
-    std::atomic<int> textEndRow_{0};
+    std::atomic<int> textEndRow_{-1};  // -1 until the first frame goes out
     int shownTextRow_ = 0;   // the last row with text once the last write is through
     int noticeTextRows_ = 0;
     std::size_t bytesWritten_ = 0;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/program_end.h"
 #include "console/ends/charset.h"
@@ -41,6 +42,10 @@ constexpr int kOutFd = 1;
 // limit only guards against one that answers nothing.
 constexpr int kHandshakeMs = 200;
 
+constexpr std::string_view kBackgroundMessage =
+    "shuntcalc: the terminal cannot be taken: the program runs in the background of a shell that has gone, "
+    "and nothing can bring it to the foreground";
+
 struct Session {
     bool open = false;
     std::unique_ptr<TerminalDisplay> tty;
@@ -65,7 +70,48 @@ void enterRawMode() {
     // character itself and never relies on a line feed, and anything else
     // written to the terminal (a crash report) still reads right.
     // TCSANOW rather than TCSAFLUSH: keys typed before the start are type-ahead.
-    if (::tcsetattr(kInFd, TCSANOW, &gHandBack.rawModes) == 0) gHandBack.rawActive = 1;
+    // A stop and continue meanwhile interrupts the call (the SIGCONT handler
+    // restarts nothing): it is made again.
+    for (;;) {
+        if (::tcsetattr(kInFd, TCSANOW, &gHandBack.rawModes) == 0) {
+            gHandBack.rawActive = 1;
+            return;
+        }
+        if (errno != EINTR) return;
+    }
+}
+
+// Whether SIGTTOU would let a background job change the terminal: ignored
+// or blocked, the kernel lets it through instead of stopping the job.
+bool backgroundMayTakeTerminal() {
+    struct sigaction action{};
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    ::sigaction(SIGTTOU, nullptr, &action);
+    ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    return action.sa_handler == SIG_IGN || sigismember(&blocked, SIGTTOU) == 1;
+}
+
+// A program started in the background (`shuntcalc &`) waits, stopped, until
+// the shell brings it to the foreground, as any full-screen program does,
+// before it sends or changes anything: the kernel stops a background job
+// that asks for the terminal, and makes the call again once the job goes on
+// in the foreground (no handler of the program's is in yet to interrupt
+// it). Asking to be the foreground job changes nothing for one that already
+// is. Throws ProgramEnd when no shell can ever bring it there (its process
+// group is orphaned).
+void waitForForeground(int fd) {
+    for (;;) {
+        const pid_t foreground = ::tcgetpgrp(fd);
+        if (foreground < 0 || foreground == ::getpgrp()) return;  // no job control here, or the foreground already
+        if (backgroundMayTakeTerminal()) return;                  // what the one who started it asked for
+        if (::tcsetpgrp(fd, ::getpgrp()) == 0) return;
+        if (errno == EINTR) continue;
+        // Linux says ENOTTY here for an orphaned group (the EIO of every
+        // other call); the terminal itself answered tcgetpgrp above.
+        if (errno == EIO || errno == ENOTTY) throw ProgramEnd{1, std::string(kBackgroundMessage)};
+        return;
+    }
 }
 
 // Asks the terminal whether it speaks the kitty keyboard protocol, and waits
@@ -127,6 +173,8 @@ void openTerminal() {
 
     TerminalCaps caps;
     if (outTty) caps = learnTerminalCaps();
+    if (inTty) waitForForeground(kInFd);
+    else if (outTty) waitForForeground(kOutFd);
 
     if (outTty) {
         // Before the presenter measures the window: a resize from here on,
@@ -141,6 +189,7 @@ void openTerminal() {
     } else {
         session.page = std::make_unique<PageDisplay>(kOutFd, charset);
     }
+    gHandBack.handedBackForStop = 0;  // a last session may have ended in the background
     gHandBack.restored.store(false);
 
     // Handlers go in before anything else is sent, so that from here on every
@@ -196,6 +245,8 @@ void closeTerminal() {
     sigset_t block, previous;
     sigemptyset(&block);
     sigaddset(&block, SIGTSTP);
+    sigaddset(&block, SIGTTIN);
+    sigaddset(&block, SIGTTOU);
     sigaddset(&block, SIGCONT);
     sigaddset(&block, SIGWINCH);
     sigprocmask(SIG_BLOCK, &block, &previous);

@@ -9,13 +9,15 @@ namespace shuntcalc {
 
 // Chooses and attaches the Display and the KeySource for fd 0 and fd 1, puts
 // a terminal into raw mode and installs the handlers that restore it on
-// SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE (restore, then die by the same
+// every signal whose default ends the program (restore, then die by the same
 // signal), on a crash (restore, then the signal goes on as before), and
 // around a stop from outside (hand back, then take over again and redraw).
 // A signal that was ignored when the program started (nohup) stays ignored.
+// Started in the background, it first waits, stopped, for the foreground.
 // Throws ProgramEnd (status 1, with the reason) and touches nothing when the
-// locale's character set is one the program cannot work in, or when the
-// output is a terminal that cannot place its cursor (TERM=dumb).
+// locale's character set is one the program cannot work in, when the output
+// is a terminal that cannot place its cursor (TERM=dumb), or when the
+// program is a background job that nothing can bring to the foreground.
 void openTerminal();
 
 // Shows the frame as it now stands (the last page for non-terminal output),

@@ -22,27 +22,51 @@ static_assert(std::atomic<TerminalDisplay*>::is_always_lock_free && std::atomic<
 namespace {
 
 constexpr int kInFd = 0;
+constexpr int kOutFd = 1;
+
+// What handedBackForStop holds while the terminal is the shell's.
+constexpr sig_atomic_t kHandedBack = 1;   // given back: flags popped, modes restored
+constexpr sig_atomic_t kLeftAsItWas = 2;  // a SIGSTOP, which nothing saw: the flags are still the program's
 
 // How long the way out after a signal may wait for the terminal to take the
 // hand-back; a terminal that reads at all takes it at once.
 constexpr int kSignalWriteMs = 200;
 
-// SIGPIPE too: with the output piped into a program that quits early, the
-// keyboard may still be a terminal in raw mode.
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
+// Every signal whose default is to end the program: the terminal goes back
+// first, then the program ends by the same signal. SIGPIPE too: with the
+// output piped into a program that quits early, the keyboard may still be a
+// terminal in raw mode. The real-time signals are added when the handlers go
+// in (their numbers are the C library's to choose).
+constexpr int kFatalSignals[] = {
+    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,    SIGSYS,  SIGTRAP,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
 // What a bug ends with. A terminal left in raw mode with the keyboard flags
 // pushed is of no use to the shell, so these give it back too, then let the
 // signal go on to what was there before: the default, or a sanitizer's report.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// The dispositions the handlers replaced, for removeHandBackHandlers.
+// A stop from outside: the terminal's suspend key cannot send one in raw
+// mode, but kill can, and the kernel sends SIGTTIN and SIGTTOU to a
+// background job that reads or sets the terminal.
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+// Calls `use` with every fatal signal, the real-time ones included.
+template <class Use>
+void forEachFatalSignal(Use use) {
+    for (int sig : kFatalSignals) use(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) use(sig);
+}
+
+// The dispositions the handlers replaced, by signal number, for
+// removeHandBackHandlers.
 struct OldDispositions {
-    struct sigaction fatal[std::size(kFatalSignals)] = {};
-    struct sigaction crash[std::size(kCrashSignals)] = {};
+    struct sigaction action[NSIG] = {};
     struct sigaction window = {};
-    struct sigaction stop = {};
-    struct sigaction resume = {};
     std::terminate_handler terminate = nullptr;
     bool windowInstalled = false;
     bool exitHookInstalled = false;
@@ -75,7 +99,10 @@ void restoreTerminalSignalSafe() {
         tty->endWriteSignalSafe(handBack ? buf : nullptr, n, kSignalWriteMs);
     }
     // TCSANOW: waiting for the output to drain first could take for ever.
-    if (gHandBack.rawActive) ::tcsetattr(kInFd, TCSANOW, &gHandBack.savedModes);
+    // While stopped or in the background after a stop, the modes are the
+    // shell's: it set them when it took the terminal.
+    if (gHandBack.rawActive && gHandBack.handedBackForStop == 0)
+        ::tcsetattr(kInFd, TCSANOW, &gHandBack.savedModes);
 }
 
 void dieBySignal(int sig) {
@@ -100,9 +127,7 @@ bool isIgnored(const struct sigaction& action) {
 }
 
 void onCrashSignal(int sig, siginfo_t* info, void*) {
-    const struct sigaction* old = nullptr;
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
-        if (kCrashSignals[i] == sig) old = &gOld.crash[i];
+    const struct sigaction* old = sig > 0 && sig < NSIG ? &gOld.action[sig] : nullptr;
     // Sent by another process while it was ignored from the start: it is
     // ignored still. A fault of the program's own cannot be ignored (the
     // kernel ends the program all the same), so the terminal goes back for
@@ -129,8 +154,18 @@ void wakeKeySource() {
 void onWindowChange(int) {
     int savedErrno = errno;
     markWindowResized();
-    wakeKeySource();
+    // A terminal given back is the shell's to draw on: the redraw waits
+    // until it is taken again, which measures the window anyway.
+    if (!gHandBack.restored.load()) wakeKeySource();
     errno = savedErrno;
+}
+
+// Whether the program's process group is the terminal's foreground job, or
+// the terminal knows of no job control for it (async-signal-safe).
+bool inForeground() {
+    pid_t foreground = ::tcgetpgrp(kInFd);
+    if (foreground < 0) foreground = ::tcgetpgrp(kOutFd);
+    return foreground < 0 || foreground == ::getpgrp();
 }
 
 // Takes the terminal again after a stop (async-signal-safe): raw mode, the
@@ -139,7 +174,17 @@ void onWindowChange(int) {
 // pushed again; after a stop that nothing saw (SIGSTOP) they are set on the
 // stack entry that is still the program's, which a push would leave behind
 // at the end.
+//
+// Continued in the background (the shell's bg), the program leaves the
+// terminal to the shell: it takes it again on the continue that brings it to
+// the foreground, or stops by SIGTTIN when it reads the terminal first.
 void takeTerminalAgain(bool handedBack) {
+    if (!inForeground()) {
+        gHandBack.restored.store(true);
+        gHandBack.handedBackForStop = handedBack ? kHandedBack : kLeftAsItWas;
+        return;
+    }
+    gHandBack.handedBackForStop = 0;
     if (gHandBack.rawActive) ::tcsetattr(kInFd, TCSANOW, &gHandBack.rawModes);
     if (TerminalDisplay* tty = gHandBack.screen.load()) {
         char buf[32];
@@ -177,7 +222,7 @@ void onStop(int sig) {
         // SIGTSTP): take it again now.
         sigset_t pending;
         sigpending(&pending);
-        if (sigismember(&pending, SIGCONT) == 1) gHandBack.handedBackForStop = 1;
+        if (sigismember(&pending, SIGCONT) == 1) gHandBack.handedBackForStop = kHandedBack;
         else takeTerminalAgain(true);
     }
     errno = savedErrno;
@@ -188,9 +233,8 @@ void onStop(int sig) {
 // have changed its modes and drawn over the screen.
 void onContinue(int) {
     int savedErrno = errno;
-    if (gHandBack.handedBackForStop) {
-        gHandBack.handedBackForStop = 0;
-        takeTerminalAgain(true);
+    if (const sig_atomic_t away = gHandBack.handedBackForStop; away != 0) {
+        takeTerminalAgain(away == kHandedBack);
     } else if (!gHandBack.restored.load()) {
         takeTerminalAgain(false);
     }
@@ -210,8 +254,8 @@ void onTerminate() {
 sigset_t handBackSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int fatal : kFatalSignals) sigaddset(&set, fatal);
-    sigaddset(&set, SIGTSTP);
+    forEachFatalSignal([&](int fatal) { sigaddset(&set, fatal); });
+    for (int stop : kStopSignals) sigaddset(&set, stop);
     sigaddset(&set, SIGCONT);  // it takes the terminal again: no less careful with a write under way
     return set;
 }
@@ -239,11 +283,8 @@ void installCrashHandlers() {
     struct sigaction action{};
     action.sa_sigaction = &onCrashSignal;
     action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    for (int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
-    sigaddset(&action.sa_mask, SIGTSTP);
-    sigaddset(&action.sa_mask, SIGCONT);
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &action, &gOld.crash[i]);
+    action.sa_mask = handBackSignals();
+    for (int sig : kCrashSignals) sigaction(sig, &action, &gOld.action[sig]);
 }
 
 }  // namespace
@@ -254,12 +295,11 @@ void installWindowHandler() {
 }
 
 void installHandBackHandlers() {
-    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-        installUnlessIgnored(kFatalSignals[i], &onFatalSignal, &gOld.fatal[i]);
-    installUnlessIgnored(SIGTSTP, &onStop, &gOld.stop);
+    forEachFatalSignal([](int sig) { installUnlessIgnored(sig, &onFatalSignal, &gOld.action[sig]); });
+    for (int sig : kStopSignals) installUnlessIgnored(sig, &onStop, &gOld.action[sig]);
     // Ignoring SIGCONT cannot keep a stopped program from going on: the
     // handler is wanted whatever the disposition was.
-    installHandler(SIGCONT, &onContinue, 0, &gOld.resume);
+    installHandler(SIGCONT, &onContinue, 0, &gOld.action[SIGCONT]);
     installCrashHandlers();
     if (!gOld.exitHookInstalled) {
         std::atexit(&restoreAtExit);
@@ -269,10 +309,10 @@ void installHandBackHandlers() {
 }
 
 void removeHandBackHandlers() {
-    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &gOld.fatal[i], nullptr);
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &gOld.crash[i], nullptr);
-    sigaction(SIGTSTP, &gOld.stop, nullptr);
-    sigaction(SIGCONT, &gOld.resume, nullptr);
+    forEachFatalSignal([](int sig) { sigaction(sig, &gOld.action[sig], nullptr); });
+    for (int sig : kCrashSignals) sigaction(sig, &gOld.action[sig], nullptr);
+    for (int sig : kStopSignals) sigaction(sig, &gOld.action[sig], nullptr);
+    sigaction(SIGCONT, &gOld.action[SIGCONT], nullptr);
     if (gOld.windowInstalled) sigaction(SIGWINCH, &gOld.window, nullptr);
     gOld.windowInstalled = false;
     std::set_terminate(gOld.terminate);

@@ -39,8 +39,10 @@ struct HandBack {
     std::atomic<TerminalDisplay*> screen{nullptr};  // fd 1 is a terminal we drew on
     std::atomic<bool> restored{true};        // nothing left to give back
     volatile sig_atomic_t wakeWriteFd = -1;  // wakes the key source for a redraw
-    // Set while stopped after a SIGTSTP gave the terminal back: the SIGCONT
-    // that ends the stop takes it again.
+    // Set while the terminal is the shell's after a stop (stopped, or
+    // continued in the background): the SIGCONT that brings the program to
+    // the foreground takes it again. Its modes are then the shell's, and
+    // nothing sets them back.
     volatile sig_atomic_t handedBackForStop = 0;
 };
 
@@ -53,9 +55,10 @@ sigset_t handBackSignals();
 // SIGWINCH: the next present measures the window and redraws it all. Goes
 // in before the presenter first measures the window.
 void installWindowHandler();
-// The fatal signals, a stop and continue, the crash signals, exit() and
-// std::terminate, each remembering the disposition it replaces. A signal
-// the program was started with ignored stays ignored.
+// Every signal whose default ends the program, the stops (SIGTSTP, SIGTTIN,
+// SIGTTOU) and continue, the crash signals, exit() and std::terminate, each
+// remembering the disposition it replaces. A signal the program was started
+// with ignored stays ignored.
 void installHandBackHandlers();
 // Puts back every disposition the two above replaced (the window's only
 // when it was installed). Called with the hand-back signals and SIGWINCH

@@ -47,29 +47,6 @@ constexpr bool isIntermediateByte(unsigned char b) { return b >= 0x20 && b <= 0x
 constexpr bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 constexpr bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
-// The length of the UTF-8 sequence that `lead` starts; 0 for a byte that
-// cannot start one (a continuation byte, an overlong or out-of-range lead).
-constexpr std::size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether `b` may follow `lead` and `have` bytes already taken. The second
-// byte's narrower ranges keep out overlong forms, surrogates and values
-// beyond U+10FFFF.
-constexpr bool continues(unsigned char lead, std::size_t have, unsigned char b) {
-    if (have == 1) {
-        if (lead == 0xE0) return b >= 0xA0 && b <= 0xBF;
-        if (lead == 0xED) return b >= 0x80 && b <= 0x9F;
-        if (lead == 0xF0) return b >= 0x90 && b <= 0xBF;
-        if (lead == 0xF4) return b >= 0x80 && b <= 0x8F;
-    }
-    return b >= 0x80 && b <= 0xBF;
-}
-
 char32_t decodeUtf8(std::string_view bytes) {
     const auto lead = static_cast<unsigned char>(bytes[0]);
     char32_t c = bytes.size() == 2 ? lead & 0x1Fu : bytes.size() == 3 ? lead & 0x0Fu : lead & 0x07u;
@@ -91,11 +68,12 @@ Key characterOf(char32_t c) {
 // Backspace; the byte 0 comes from Ctrl+2 (Ctrl+@, Ctrl+Space). A terminal
 // keyboard sends a line feed for Enter (alacritty's keypad Enter) or Ctrl+J,
 // which shells also take as Enter; the terminals that tell Ctrl+Enter apart
-// report it as a sequence of its own. In a pipe the byte 10 is Ctrl+Enter.
-Key controlKey(unsigned char b, bool fromTerminal) {
+// report it as a sequence of its own. From a pipe or a file it ends a line
+// (a here-doc, printf '...\n'); CR LF there is taken as one Enter by step.
+Key controlKey(unsigned char b) {
     if (b == 0) return scanCodeKey(detail::kCtrlAtScan);
     if (b == 0x7F) return characterKey(8);
-    if (b == '\n' && fromTerminal) return characterKey(13);
+    if (b == '\n') return characterKey(13);
     return characterKey(b);
 }
 
@@ -476,14 +454,19 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
         return true;
     };
 
+    // From a pipe, the line feed of CR LF is the CR's Enter already.
+    const bool afterCr = afterStreamCr_;
+    afterStreamCr_ = input_ == KeyInput::Stream && state_ == State::Ground && b == '\r';
+    if (afterCr && b == '\n' && state_ == State::Ground) return true;
+
     switch (state_) {
         case State::Ground:
             if (b == 0x1B) return moveTo(State::Escape);
             if (b < 0x20 || b == 0x7F) {
-                out.push_back(controlKey(b, input_ != KeyInput::Stream));
+                out.push_back(controlKey(b));
             } else if (b < 0x80) {
                 out.push_back(characterKey(b));
-            } else if (utf8Length(b) > 1) {
+            } else if (utf8SequenceLength(b) > 1) {
                 return moveTo(State::Utf8);
             }
             return true;  // a byte that starts no character is dropped
@@ -510,7 +493,7 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
                         out.push_back(altControlKeyOf(b));
                         break;
                     }
-                    if (utf8Length(b) > 1) return moveTo(State::Utf8);
+                    if (utf8SequenceLength(b) > 1) return moveTo(State::Utf8);
                     // A byte that cannot follow Esc: the Esc was a key of its own.
                     out.push_back(kEscKey);
                     toGround();
@@ -532,12 +515,12 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
             const std::string_view character = std::string_view(buffer_).substr(alt ? 1 : 0);
             const auto lead = static_cast<unsigned char>(character[0]);
             const std::size_t have = character.size();
-            if (!continues(lead, have, b)) {
+            if (!continuesUtf8(lead, have, b)) {
                 toGround();  // a broken character is dropped; the byte starts afresh
                 return false;
             }
             buffer_ += static_cast<char>(b);
-            if (have + 1 == utf8Length(lead)) {
+            if (have + 1 == utf8SequenceLength(lead)) {
                 const char32_t c = decodeUtf8(std::string_view(buffer_).substr(alt ? 1 : 0));
                 out.push_back(alt ? altKeyOf(c) : characterOf(c));
                 toGround();

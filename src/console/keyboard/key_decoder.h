@@ -14,6 +14,29 @@
 
 namespace shuntcalc {
 
+// The length of the UTF-8 sequence that `lead` starts; 0 for a byte that
+// cannot start one (a continuation byte, an overlong or out-of-range lead).
+constexpr std::size_t utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Whether `b` may follow `lead` and `have` bytes already taken. The second
+// byte's narrower ranges keep out overlong forms, surrogates and values
+// beyond U+10FFFF.
+constexpr bool continuesUtf8(unsigned char lead, std::size_t have, unsigned char b) {
+    if (have == 1) {
+        if (lead == 0xE0) return b >= 0xA0 && b <= 0xBF;
+        if (lead == 0xED) return b >= 0x80 && b <= 0x9F;
+        if (lead == 0xF0) return b >= 0x90 && b <= 0xBF;
+        if (lead == 0xF4) return b >= 0x80 && b <= 0x8F;
+    }
+    return b >= 0x80 && b <= 0xBF;
+}
+
 // Where the bytes come from. A few byte strings mean different keys to
 // different sources, and only the source tells which.
 enum class KeyInput : unsigned char {
@@ -38,7 +61,8 @@ public:
     // From a terminal, Esc before a key means Alt with that key, and a line
     // feed is Enter (alacritty's keypad Enter, Ctrl+J). From a pipe or file,
     // Esc starts a sequence only before [ or O and is the Esc key before
-    // anything else, and a line feed is the byte 10 (Ctrl+Enter). Under the
+    // anything else, and a line feed ends a line as Enter does, CR LF being
+    // one Enter. Under the
     // kitty protocol Esc [ P is F1; elsewhere it is st's Delete.
     void setInput(KeyInput input) { input_ = input; }
 
@@ -51,6 +75,7 @@ private:
     State state_{};       // ground: between keys
     std::string buffer_;  // the bytes of the incomplete sequence
     KeyInput input_ = KeyInput::Terminal;
+    bool afterStreamCr_ = false;  // from a pipe, the last byte was a CR between keys
 };
 
 }  // namespace shuntcalc

@@ -1,5 +1,6 @@
 #include "console/keyboard/keyboard.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -57,7 +58,9 @@ int escDelayFromEnvironment() {
     char* end = nullptr;
     errno = 0;
     const long ms = std::strtol(value, &end, 10);
-    if (errno != 0 || *end != '\0' || ms < 0 || ms > kMaxEscDelayMs) return kDefaultEscDelayMs;
+    // strtol takes blanks before the number; blanks after it are as harmless.
+    while (end != value && std::isspace(static_cast<unsigned char>(*end)) != 0) ++end;
+    if (errno != 0 || end == value || *end != '\0' || ms < 0 || ms > kMaxEscDelayMs) return kDefaultEscDelayMs;
     return static_cast<int>(ms);
 }
 
