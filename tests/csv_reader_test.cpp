@@ -146,11 +146,5 @@ TEST(CsvReader, AnEndlessLineIsRefusedAtTheLimitWithoutReadingOn) {
     EXPECT_EQ(justFits.records.size(), 1u);
 }
 
-TEST(CsvReader, Utf8Validation) {
-    for (const char* good : {"", "abc", "Ом", "€", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf"}) EXPECT_TRUE(isValidUtf8(good)) << good;
-    for (const char* bad : {"\x80", "\xc3", "\xe2\x82", "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\xe0\x80\xaf"})
-        EXPECT_FALSE(isValidUtf8(bad));
-}
-
 }  // namespace
 }  // namespace shuntcalc::cli

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/utf8.h"
+
 namespace shuntcalc::cli {
 
 namespace {
@@ -15,34 +17,6 @@ void note(CsvRecord& record, const std::string& problem) {
 std::string fieldNumber(std::size_t count) { return "field " + std::to_string(count + 1); }
 
 }  // namespace
-
-bool isValidUtf8(const std::string& bytes) {
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t codepoint = 0;
-        char32_t smallest = 0;
-        if ((b & 0xE0) == 0xC0) { length = 2; codepoint = b & 0x1F; smallest = 0x80; }
-        else if ((b & 0xF0) == 0xE0) { length = 3; codepoint = b & 0x0F; smallest = 0x800; }
-        else if ((b & 0xF8) == 0xF0) { length = 4; codepoint = b & 0x07; smallest = 0x10000; }
-        else return false;
-        if (i + length > n) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            codepoint = (codepoint << 6) | (c & 0x3F);
-        }
-        if (codepoint < smallest || codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
-}
 
 CsvRead CsvReader::fail(std::string message) {
     fatalError_ = std::move(message);

@@ -46,8 +46,4 @@ private:
     std::string fatalError_;
 };
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool isValidUtf8(const std::string& bytes);
-
 }  // namespace shuntcalc::cli

@@ -33,7 +33,7 @@ void checkReader(const std::string& text) {
         for (const std::string& field : record.fields) {
             bytes += field.size();
             if (record.problem.empty() &&
-                (field.find('\0') != std::string::npos || !shuntcalc::cli::isValidUtf8(field)))
+                (field.find('\0') != std::string::npos || !shuntcalc::isValidUtf8(field)))
                 std::abort();
         }
         if (bytes > shuntcalc::cli::CsvReader::kMaxRecordBytes) std::abort();

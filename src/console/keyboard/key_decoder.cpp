@@ -47,13 +47,6 @@ constexpr bool isIntermediateByte(unsigned char b) { return b >= 0x20 && b <= 0x
 constexpr bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 constexpr bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
-char32_t decodeUtf8(std::string_view bytes) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    char32_t c = bytes.size() == 2 ? lead & 0x1Fu : bytes.size() == 3 ? lead & 0x0Fu : lead & 0x07u;
-    for (std::size_t i = 1; i < bytes.size(); ++i) c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
-    return c;
-}
-
 // A typed character. The code page's glyphs for the control codes (♪ is 13,
 // ← is 27) are not taken back: typed, they would act as Enter or Esc.
 Key characterOf(char32_t c) {
@@ -521,7 +514,7 @@ bool KeyDecoder::step(unsigned char b, std::vector<Key>& out) {
             }
             buffer_ += static_cast<char>(b);
             if (have + 1 == utf8SequenceLength(lead)) {
-                const char32_t c = decodeUtf8(std::string_view(buffer_).substr(alt ? 1 : 0));
+                const char32_t c = utf8CodePoint(std::string_view(buffer_).substr(alt ? 1 : 0));
                 out.push_back(alt ? altKeyOf(c) : characterOf(c));
                 toGround();
             }

@@ -10,32 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8.h"
 #include "console/keyboard/keys.h"
 
 namespace shuntcalc {
-
-// The length of the UTF-8 sequence that `lead` starts; 0 for a byte that
-// cannot start one (a continuation byte, an overlong or out-of-range lead).
-constexpr std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether `b` may follow `lead` and `have` bytes already taken. The second
-// byte's narrower ranges keep out overlong forms, surrogates and values
-// beyond U+10FFFF.
-constexpr bool continuesUtf8(unsigned char lead, std::size_t have, unsigned char b) {
-    if (have == 1) {
-        if (lead == 0xE0) return b >= 0xA0 && b <= 0xBF;
-        if (lead == 0xED) return b >= 0x80 && b <= 0x9F;
-        if (lead == 0xF0) return b >= 0x90 && b <= 0xBF;
-        if (lead == 0xF4) return b >= 0x80 && b <= 0x8F;
-    }
-    return b >= 0x80 && b <= 0xBF;
-}
 
 // Where the bytes come from. A few byte strings mean different keys to
 // different sources, and only the source tells which.
