@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/keyboard/key_decoder.h"
+#include "base/utf8.h"
 #include "console/screen/cp866.h"
 
 namespace shuntcalc {
