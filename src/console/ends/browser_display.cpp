@@ -13,6 +13,11 @@ std::size_t BrowserDisplay::HostSink::write(std::string_view bytes) {
     return bytes.size();
 }
 
+void BrowserDisplay::finish(const Frame& frame) {
+    tty_.present(frame);
+    tty_.write(tty_.restoreBytes());
+}
+
 void BrowserDisplay::bell() { host::bell(); }
 
 }  // namespace shuntcalc
