@@ -5,7 +5,7 @@
 // event to the screen showing its effect, and the CPU the page uses while the
 // program waits for a key.
 //
-// Usage: node bench/web_bench.mjs [build/web] [--keys N] [--loads N]
+// Usage: node bench/web_bench.mjs [build/web/site] [--keys N] [--loads N]
 // Needs web/node_modules (npm ci --prefix web) and Debian's chromium.
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -21,7 +21,7 @@ const option = (name, fallback) => {
     const i = args.indexOf(name);
     return i >= 0 ? Number(args[i + 1]) : fallback;
 };
-const webDir = args.find((a, i) => !a.startsWith('--') && !args[i - 1]?.startsWith('--')) ?? join(root, 'build/web');
+const webDir = args.find((a, i) => !a.startsWith('--') && !args[i - 1]?.startsWith('--')) ?? join(root, 'build/web/site');
 const keyCount = option('--keys', 300);
 const loads = option('--loads', 7);
 
