@@ -1,11 +1,14 @@
 // Measures the page in headless Chromium: the gzip weight of everything it
-// loads, the time from navigation to the first prompt on the screen, the time
-// from a key event to the screen showing its effect, and the CPU the page
-// uses while the program waits for a key.
+// loads, the time from navigation to the first prompt on the screen (beside
+// the time a page that only loads xterm.js and writes one line takes, in the
+// same run, as the machine's load changes both alike), the time from a key
+// event to the screen showing its effect, and the CPU the page uses while the
+// program waits for a key.
 //
-// Usage: node bench/web_bench.mjs [build/web] [--keys N] [--loads N]
+// Usage: node bench/web_bench.mjs [build/web/site] [--keys N] [--loads N]
 // Needs web/node_modules (npm ci --prefix web) and Debian's chromium.
-import { readdirSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,7 +21,7 @@ const option = (name, fallback) => {
     const i = args.indexOf(name);
     return i >= 0 ? Number(args[i + 1]) : fallback;
 };
-const webDir = args.find((a, i) => !a.startsWith('--') && !args[i - 1]?.startsWith('--')) ?? join(root, 'build/web');
+const webDir = args.find((a, i) => !a.startsWith('--') && !args[i - 1]?.startsWith('--')) ?? join(root, 'build/web/site');
 const keyCount = option('--keys', 300);
 const loads = option('--loads', 7);
 
@@ -52,7 +55,20 @@ function cpuSeconds(pid) {
     return total;
 }
 
-const server = await serve({ '/': webDir });
+// The peer: xterm.js from the same folder, one line written, nothing else.
+const peerDir = mkdtempSync(join(tmpdir(), 'shuntcalc-bench-'));
+writeFileSync(join(peerDir, 'index.html'), `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>xterm.js alone</title>
+<link rel="stylesheet" href="../vendor/xterm.css"><script src="../vendor/xterm.js"></script></head>
+<body><div id="screen"></div><script>
+const term = new Terminal({ cols: 80, rows: 25, scrollback: 0 });
+term.open(document.getElementById('screen'));
+term.write(' Сопpотивление шунта, Ом = ', () => { globalThis.peerDone = true; });
+</script></body></html>
+`);
+const peerPrompt = () => globalThis.peerDone === true && document.querySelector('.xterm-rows')?.textContent.includes(', Ом =');
+
+const server = await serve({ '/': webDir, '/peer': peerDir });
 const browser = await launch();
 try {
     // Weight: every response of one load, each file gzip-compressed at level 9.
@@ -132,21 +148,29 @@ try {
     const blankPercent = ((cpuSeconds(pid) - blankBefore) / 3) * 100;
     await blankContext.close();
 
-    // First prompt: fresh contexts, so nothing comes from a cache.
-    const promptTimes = [];
-    for (let i = 0; i < loads; ++i) {
+    // First prompt: fresh contexts, so nothing comes from a cache; the page
+    // and its peer in turn.
+    const timeTo = async (url, shown) => {
         const fresh = await browser.newContext();
         const p = await fresh.newPage();
-        await p.goto(server.url);
-        await p.waitForFunction(firstPrompt, null, { polling: 'raf', timeout: 30000 });
-        promptTimes.push(await p.evaluate(() => performance.now()));
+        await p.goto(url);
+        await p.waitForFunction(shown, null, { polling: 'raf', timeout: 30000 });
+        const ms = await p.evaluate(() => performance.now());
         await fresh.close();
+        return ms;
+    };
+    const promptTimes = [];
+    const peerTimes = [];
+    for (let i = 0; i < loads; ++i) {
+        promptTimes.push(await timeTo(server.url, firstPrompt));
+        peerTimes.push(await timeTo(`${server.url}peer/`, peerPrompt));
     }
 
     const result = {
         files,
         weight: { bytes: raw, gzip },
         firstPromptMs: { median: percentile(promptTimes, 50), max: Math.max(...promptTimes), loads },
+        peerLineMs: { median: percentile(peerTimes, 50), max: Math.max(...peerTimes) },
         keyToScreenMs: { median: percentile(latencies, 50), p99: percentile(latencies, 99), keys: latencies.length },
         keyToOutputMs: { median: percentile(outputs, 50), p99: percentile(outputs, 99) },
         idle: {
@@ -159,7 +183,9 @@ try {
     };
     for (const f of files) console.log(`${f.path.padEnd(36)} ${String(f.bytes).padStart(8)} B  ${String(f.gzip).padStart(7)} B gzip`);
     console.log(`total ${raw} B, ${(gzip / 1024).toFixed(1)} KiB gzip (limit 400 KB)`);
-    console.log(`first prompt: median ${result.firstPromptMs.median.toFixed(0)} ms, worst ${result.firstPromptMs.max.toFixed(0)} ms of ${loads} loads`);
+    console.log(`first prompt: median ${result.firstPromptMs.median.toFixed(0)} ms, worst ${result.firstPromptMs.max.toFixed(0)} ms of ${loads} loads; ` +
+                `xterm.js alone writing one line: median ${result.peerLineMs.median.toFixed(0)} ms, worst ${result.peerLineMs.max.toFixed(0)} ms; ` +
+                `ratio of the medians ${(result.firstPromptMs.median / result.peerLineMs.median).toFixed(2)}`);
     console.log(`key to the program's output: median ${result.keyToOutputMs.median.toFixed(1)} ms, 99th ${result.keyToOutputMs.p99.toFixed(1)} ms; ` +
                 `to the screen: median ${result.keyToScreenMs.median.toFixed(1)} ms, 99th ${result.keyToScreenMs.p99.toFixed(1)} ms over ${latencies.length} keys`);
     console.log(`idle for ${seconds.toFixed(1)} s: page main thread ${result.idle.pageMainThreadPercent.toFixed(2)} %, ` +
@@ -169,4 +195,5 @@ try {
 } finally {
     await browser.close();
     await server.close();
+    rmSync(peerDir, { recursive: true, force: true });
 }

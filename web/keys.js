@@ -205,9 +205,10 @@ export function kittyKeyBytes(event, type = 'press') {
 // each character as a key press and release, as kitty would report typing it.
 export function kittyTextBytes(text) {
     let out = '';
-    for (const c of text) {
+    // A line ends in one Enter, however the text that was copied ends it.
+    for (const c of text.replace(/\r\n?/g, '\n')) {
         const p = c.codePointAt(0);
-        if (c === '\n' || c === '\r') {
+        if (c === '\n') {
             out += numbered(KITTY.Enter, 1, 'press') + numbered(KITTY.Enter, 1, 'release');
         } else if (p >= 0x20 && p !== 0x7f) {
             const lower = isCased(c) ? c.toLowerCase() : c;
@@ -231,4 +232,24 @@ export function namedKeyBytes(name) {
 // and Ctrl+T, never reach a page; nothing can keep them.)
 export function shouldPreventDefault(bytes) {
     return bytes !== '';
+}
+
+// The keys the page keeps for itself, as web terminals do: Ctrl+Shift+C
+// copies the selection, Ctrl+Shift+V and Shift+Insert paste, and
+// Ctrl+Shift+L takes the focus off the screen, where every other key (Tab
+// too) goes to the program. Letters by their place (KeyboardEvent.code), so
+// that a Cyrillic layout's С and М work as well. Ctrl+C alone stays the
+// program's break. Returns 'copy', 'paste', 'leave' or null.
+export function pageShortcut(event) {
+    const code = event.code || '';
+    const alt = event.altKey && !has(event, 'AltGraph');
+    if (alt || event.metaKey || !event.shiftKey) return null;
+    if (event.ctrlKey) {
+        if (code === 'KeyC') return 'copy';
+        if (code === 'KeyV') return 'paste';
+        if (code === 'KeyL') return 'leave';
+        return null;
+    }
+    // Shift+Insert, on the cursor pad or the keypad's 0 without Num Lock.
+    return event.key === 'Insert' ? 'paste' : null;
 }

@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { serve } from './support/server.mjs';
 import { launch, waitForScreen } from './support/browser.mjs';
-import { kittyKeyBytes, kittyTextBytes } from '../../web/keys.js';
+import { kittyKeyBytes, kittyTextBytes, pageShortcut } from '../../web/keys.js';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const E = '\x1b[';
@@ -116,6 +116,44 @@ describe('kitty reports of browser key events', () => {
                      `${E}49;;49u${E}49;1:3u${E}1076;;1076u${E}1076;1:3u${E}13u${E}13;1:3u`);
         assert.equal(kittyTextBytes('Q'), `${E}113:81;2;81u${E}113:81;2:3u`);
     });
+
+    test('a pasted line ends in one Enter, whatever ends it', () => {
+        const enter = `${E}13u${E}13;1:3u`;
+        const one = `${E}49;;49u${E}49;1:3u`;
+        for (const text of ['1\n1\n', '1\r\n1\r\n', '1\r1\r'])
+            assert.equal(kittyTextBytes(text), one + enter + one + enter, JSON.stringify(text));
+        assert.equal(kittyTextBytes('\r\n\r\n'), enter + enter);
+    });
+});
+
+describe('the keys the page keeps for itself', () => {
+    // [what is pressed, the page's action or null for a key of the program]
+    const ctrlShift = { ctrlKey: true, shiftKey: true };
+    const cases = [
+        [event('C', 'KeyC', ctrlShift), 'copy'],
+        [event('V', 'KeyV', ctrlShift), 'paste'],
+        [event('L', 'KeyL', ctrlShift), 'leave'],
+        [event('С', 'KeyC', ctrlShift), 'copy'],  // a Russian layout's С on the same key
+        [event('М', 'KeyV', ctrlShift), 'paste'],
+        [event('Insert', 'Insert', shift), 'paste'],
+        [event('Insert', 'Numpad0', shift), 'paste'],
+        [event('c', 'KeyC', ctrl), null],  // the break
+        [event('v', 'KeyV', ctrl), null],
+        [event('Insert', 'Insert'), null],
+        [event('Insert', 'Insert', ctrl), null],
+        [event('C', 'KeyC', { ...ctrlShift, altKey: true }), null],
+        [event('C', 'KeyC', { ...ctrlShift, metaKey: true }), null],
+        [event('C', 'KeyC', shift), null],
+        [event('X', 'KeyX', ctrlShift), null],
+        [event('Tab', 'Tab'), null],
+        [event('0', 'Numpad0', { ...shift, locks: ['NumLock'] }), null],
+    ];
+    for (const [e, action] of cases) {
+        const held = ['ctrlKey', 'shiftKey', 'altKey', 'metaKey'].filter((m) => e[m]).map((m) => m.replace('Key', ''));
+        test(`${[...held, e.code].join('+')} (${e.key}): ${action ?? 'the program\'s'}`, () => {
+            assert.equal(pageShortcut(e), action);
+        });
+    }
 });
 
 describe('the page in Chromium with a stand-in program', () => {

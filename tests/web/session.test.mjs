@@ -1,7 +1,7 @@
 // The program in Chromium, typed at with real key events, against the
 // terminal program given the same keys: the page's last screen must have the
 // text of the terminal program's last page and the colours of its terminal
-// output, cell by cell. Needs the web build (build/web, scripts/web.sh) and
+// output, cell by cell. Needs the web build (build/web/site, scripts/web.sh) and
 // the native build (build/default).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -12,7 +12,7 @@ import { launch, screenOf, waitForScreen } from './support/browser.mjs';
 import { nativeBinary, pipeLastPage, terminalOutput, trimPage } from './support/native.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
-const webDir = process.env.SHUNTCALC_WEB_DIR ?? `${root}build/web`;
+const webDir = process.env.SHUNTCALC_WEB_DIR ?? `${root}build/web/site`;
 
 // A key as the page types it (a playwright key name) and as the pipe gives it.
 const key = (browser, pipe) => ({ browser, pipe });

@@ -29,14 +29,15 @@ void openWebEnd() {
     attachKeySource(session.keys.get());
 }
 
-void closeWebEnd(int status) {
+void closeWebEnd(int status, Ending ending, const std::string& detail) {
     if (session.display) {
-        session.display->present(currentFrame());
+        session.display->finish(currentFrame());
         attachDisplay(nullptr);
         attachKeySource(nullptr);
         session = Session{};
     }
-    host::exit(status);
+    static constexpr const char* kEndingNames[] = {"escape", "fault", "break", "error"};
+    host::exit(status, kEndingNames[static_cast<int>(ending)], detail);
 }
 
 }  // namespace shuntcalc

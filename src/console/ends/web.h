@@ -5,12 +5,20 @@
 // there (the C library under the host calls every descriptor a terminal of
 // no size).
 
+#include <string>
+
 namespace shuntcalc {
+
+// How the program ended, for the line the page shows under the screen.
+enum class Ending { Escape, Fault, Break, Error };
 
 void openWebEnd();
 
-// Shows the last frame, detaches the ends and tells the host that the
-// program has ended with `status`; the host keeps the screen.
-void closeWebEnd(int status);
+// Shows the last frame, gives the host's terminal back its ordinary
+// settings as the terminal end does (the cursor shown at the start of the
+// line below the last text), detaches the ends and tells the host that the
+// program has ended with `status`, how, and `detail`: the fault's text or
+// the error's message. The host keeps the screen.
+void closeWebEnd(int status, Ending ending, const std::string& detail);
 
 }  // namespace shuntcalc

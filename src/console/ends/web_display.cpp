@@ -14,6 +14,11 @@ std::size_t WebDisplay::HostSink::write(std::string_view bytes) {
     return bytes.size();
 }
 
+void WebDisplay::finish(const Frame& frame) {
+    presenter_.present(frame);
+    sink_.write(presenter_.closingBytes());
+}
+
 void WebDisplay::bell() { host::bell(); }
 
 }  // namespace shuntcalc

@@ -17,6 +17,11 @@ public:
     void bell() override;
     bool isTerminal() const override { return true; }
 
+    // The last frame, then the bytes with which the terminal end gives a
+    // terminal back at the end, so that the page's cursor ends where the
+    // terminal program's does.
+    void finish(const Frame& frame);
+
 private:
     class HostSink : public ByteSink {
     public:

@@ -21,7 +21,9 @@ EM_JS(void, shuntcalc_host_write, (const char* bytes, int size), {
 
 EM_JS(void, shuntcalc_host_bell, (), { globalThis.shuntcalcHost.bell(); });
 
-EM_JS(void, shuntcalc_host_exit, (int status), { globalThis.shuntcalcHost.exit(status); });
+EM_JS(void, shuntcalc_host_exit, (int status, const char* ending, const char* detail, int detailSize), {
+    globalThis.shuntcalcHost.exit(status, UTF8ToString(ending), UTF8ToString(detail, detailSize));
+});
 
 namespace shuntcalc::host {
 
@@ -39,6 +41,9 @@ std::string readKeys(int timeoutMs) {
 
 void bell() { shuntcalc_host_bell(); }
 
-void exit(int status) { shuntcalc_host_exit(status); }
+void exit(int status, std::string_view ending, std::string_view detail) {
+    const std::string name(ending);
+    shuntcalc_host_exit(status, name.c_str(), detail.data(), static_cast<int>(detail.size()));
+}
 
 }  // namespace shuntcalc::host

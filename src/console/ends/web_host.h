@@ -15,7 +15,9 @@ void write(std::string_view bytes);
 // stack is saved meanwhile and control returns to the host (Asyncify).
 std::string readKeys(int timeoutMs);
 void bell();
-// The program has ended with this status; the host keeps the last screen.
-void exit(int status);
+// The program has ended with this status, in the way `ending` names
+// ("escape", "fault", "break", "error"), with `detail` (the fault's text, the
+// error's message) for the host to show; the host keeps the last screen.
+void exit(int status, std::string_view ending, std::string_view detail);
 
 }  // namespace shuntcalc::host

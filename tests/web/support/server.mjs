@@ -13,6 +13,8 @@ const TYPES = {
     '.wasm': 'application/wasm',
     '.woff2': 'font/woff2',
     '.png': 'image/png',
+    '.svg': 'image/svg+xml',
+    '.webmanifest': 'application/manifest+json',
     '.txt': 'text/plain; charset=utf-8',
 };
 
@@ -50,6 +52,11 @@ export async function serve(routes) {
     const { port } = server.address();
     return {
         url: `http://127.0.0.1:${port}/`,
-        close: () => new Promise((resolve) => server.close(resolve)),
+        // The browser's idle keep-alive connections too: a stopped server
+        // answers nothing more, as one that has gone away.
+        close: () => new Promise((resolve) => {
+            server.close(resolve);
+            server.closeAllConnections();
+        }),
     };
 }
