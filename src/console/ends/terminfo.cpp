@@ -67,16 +67,15 @@ std::vector<std::string> searchDirectories() {
 std::string readEntryFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
-    std::string data(kMaxEntrySize + 1, '\0');
-    std::size_t size = 0;
-    while (size < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + size, data.size() - size);
+    std::string data;
+    char chunk[4096];
+    while (data.size() <= kMaxEntrySize) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n <= 0) break;
-        size += static_cast<std::size_t>(n);
+        data.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (size > kMaxEntrySize) return {};
-    data.resize(size);
+    if (data.size() > kMaxEntrySize) return {};
     return data;
 }
 
