@@ -19,6 +19,12 @@
 
 #if SHUNTCALC_HAVE_TINFO
 #include <term.h>
+
+// libtinfo keeps its list of folders to search, and makes a new one when
+// $TERMINFO and the others have changed, which the tests below do on
+// purpose; the old list is never freed. That is the library's memory, not
+// the program's: the leak checker of the sanitizer build is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:_nc_first_db\n"; }
 #endif
 
 namespace shuntcalc {
@@ -32,12 +38,14 @@ namespace fs = std::filesystem;
 TerminfoEntry libtinfoEntry(const std::string& name) {
     TerminfoEntry entry;
     int status = 0;
-    if (setupterm(name.c_str(), -1, &status) != 0 || status != 1) return entry;
-    entry.found = true;
-    entry.backgroundColourErase = tigetflag("bce") > 0;
-    const char* cup = tigetstr("cup");
-    entry.cursorAddressing = cup != nullptr && cup != reinterpret_cast<char*>(-1);
-    del_curterm(cur_term);
+    if (setupterm(name.c_str(), -1, &status) == 0 && status == 1) {
+        entry.found = true;
+        entry.backgroundColourErase = tigetflag("bce") > 0;
+        const char* cup = tigetstr("cup");
+        entry.cursorAddressing = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    }
+    // A refused entry (a generic or printing terminal) is left set up too.
+    if (cur_term != nullptr) del_curterm(cur_term);
     return entry;
 }
 
