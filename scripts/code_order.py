@@ -15,13 +15,16 @@ lies apart from the others.
 
 Usage: scripts/code_order.py [build dir]   (default build/default)
 """
+import bisect
+import fcntl
 import os
 import pty
 import select
+import struct
 import subprocess
 import sys
 import tempfile
-import time
+import termios
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/default")
@@ -29,7 +32,7 @@ BINARY = os.path.realpath(os.path.join(BUILD, "bin/shuntcalc"))
 OUTPUT = os.path.join(ROOT, "cmake/code_order.txt")
 
 
-def callgrind(out, args, **kwargs):
+def callgrind(out, args):
     return ["valgrind", "--tool=callgrind", "--dump-instr=yes", "--compress-pos=no",
             "--compress-strings=no", f"--callgrind-out-file={out}", BINARY] + args
 
@@ -42,9 +45,6 @@ def run_interactive(out):
         env = dict(os.environ, LANG="C.UTF-8", TERM="xterm-256color")
         cmd = callgrind(out, [])
         os.execvpe(cmd[0], cmd, env)
-    import fcntl
-    import struct
-    import termios
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
 
     def drain(quiet):
@@ -90,7 +90,6 @@ def functions():
 
 
 def names_at(addrs, syms):
-    import bisect
     starts = [s[0] for s in syms]
     names = set()
     for a in addrs:
