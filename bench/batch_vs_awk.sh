@@ -3,8 +3,10 @@
 # run: 100,000 round-wire rows (rh,ih columns, --th 50 -m cu), CSV in and
 # CSV out with the same columns, each run alternately, best of N. Then the
 # peak resident memory of the program against a C++ iostream "hello" built
-# with the same compiler, also in the same run. Needs mawk (or awk) and GNU
-# time (Debian packages mawk and time); nothing else.
+# with the same compiler, also in the same run: a batch, one calculation and
+# the interactive program on a pseudo-terminal (bench/latency.py, a few edits
+# of a figure). Needs mawk (or awk), GNU time and python3 (Debian packages
+# mawk, time and python3); nothing else.
 # Usage: bench/batch_vs_awk.sh [build dir] [runs]
 set -euo pipefail
 build=${1:-build/default}
@@ -65,15 +67,32 @@ peak() {  # peak resident memory in KiB, best of the runs
     done
     echo "$best"
 }
-hello_kib=$(peak "$hello")
-batch_kib=$(peak "$bin" --batch "$work/rows.csv" --th 50 -m cu)
-single_kib=$(peak "$bin" --rh 0.001 --ih 10 --th 50 -m cu)
+# The interactive program's peak (VmHWM) as latency.py reads it before the
+# program ends, best of the runs.
+peak_interactive() {
+    local best=999999999 kib
+    for ((run = 0; run < runs; run++)); do
+        kib=$(python3 "$(dirname "$0")/latency.py" "$bin" 3 | sed -n 's/.*(VmHWM \([0-9]*\) kB).*/\1/p')
+        [ -n "$kib" ] && [ "$kib" -lt "$best" ] && best=$kib
+    done
+    echo "$best"
+}
+# Taking turns, so that a change in the machine's load meets all of them.
+hello_kib=999999999; batch_kib=999999999; single_kib=999999999; interactive_kib=999999999
+lower() { [ "$2" -lt "$1" ] && echo "$2" || echo "$1"; }
+for ((round = 0; round < 2; round++)); do
+    hello_kib=$(lower "$hello_kib" "$(peak "$hello")")
+    batch_kib=$(lower "$batch_kib" "$(peak "$bin" --batch "$work/rows.csv" --th 50 -m cu)")
+    single_kib=$(lower "$single_kib" "$(peak "$bin" --rh 0.001 --ih 10 --th 50 -m cu)")
+    interactive_kib=$(lower "$interactive_kib" "$(peak_interactive)")
+done
 
 echo "100,000 round-wire rows, CSV in and out, best of $runs:"
 printf '  shuntcalc --batch   %6.3f s\n' "$best_batch"
 printf '  %-18s  %6.3f s\n' "$(basename "$awk_bin") (double)" "$best_awk"
 echo "$best_batch $best_awk" | "$awk_bin" '{ printf "  batch / awk         %6.2f\n", $1 / $2 }'
-echo "peak resident memory, best of $runs:"
+echo "peak resident memory, best of $((2 * runs)):"
 printf '  C++ iostream hello  %6d KiB\n' "$hello_kib"
 echo "$batch_kib $hello_kib" | "$awk_bin" '{ printf "  shuntcalc --batch   %6d KiB  %.2f x hello\n", $1, $1 / $2 }'
 echo "$single_kib $hello_kib" | "$awk_bin" '{ printf "  shuntcalc one row   %6d KiB  %.2f x hello\n", $1, $1 / $2 }'
+echo "$interactive_kib $hello_kib" | "$awk_bin" '{ printf "  shuntcalc on a pty  %6d KiB  %.2f x hello\n", $1, $1 / $2 }'

@@ -164,6 +164,12 @@ bool isUsableCharset(std::string_view name) {
 }
 
 std::string localeCharsetName() {
+    // A locale whose name says UTF-8 (C.UTF-8, ru_RU.utf8), and the C and
+    // POSIX locales, give their answer without the locale being loaded:
+    // loading one maps its character tables and the converters' list, which
+    // is most of what a run of the command line would read from disk.
+    const std::string_view named = effectiveLocaleName();
+    if (named == "C" || named == "POSIX" || namesUtf8(charsetOfLocaleName(named))) return "UTF-8";
     // Ask the locale without installing it: the process's own locale (number
     // formatting included) stays "C".
     locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
