@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/utf8.h"
 #include "cli/batch.h"
 #include "cli/csv_reader.h"
 
