@@ -160,8 +160,18 @@ done
 deb=$first/../shuntcalc_${version}_$native.deb
 if [ "$(id -u)" -eq 0 ]; then
     installed_before=$(dpkg-query -W -f '${Status}' shuntcalc 2>/dev/null || true)
-    status=0
-    autopkgtest --quiet "$deb" "$first" -- null > "$work/autopkgtest.log" 2>&1 || status=$?
+    # autopkgtest's own dpkg calls do not wait for dpkg's lock: while another
+    # installation holds it (apt's daily run on a fresh machine, another
+    # build's tests), it fails at once. Such a run is tried again, a few
+    # times, after the lock is free.
+    for try in 1 2 3 4 5; do
+        status=0
+        autopkgtest --quiet "$deb" "$first" -- null > "$work/autopkgtest.log" 2>&1 || status=$?
+        [ "$status" -ne 0 ] && grep -q 'dpkg frontend lock was locked by another process' "$work/autopkgtest.log" || break
+        echo "autopkgtest: dpkg's lock was held by another installation (try $try); waiting for it"
+        apt-get -q -o DPkg::Lock::Timeout=300 check > /dev/null 2>&1 || true
+        sleep 5
+    done
     if [[ $installed_before != *"install ok installed"* ]] &&
         dpkg-query -W -f '${Status}' shuntcalc 2>/dev/null | grep -q 'install ok installed'; then
         # apt waits for a dpkg lock that another installation holds.
