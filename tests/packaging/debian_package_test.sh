@@ -12,6 +12,8 @@
 # on this machine (as root; otherwise against the unpacked package).
 # It commits nothing: what it builds is the committed tree.
 # Usage: tests/packaging/debian_package_test.sh [source dir]
+# pipefail: a `| grep -q` would fail whenever grep stops reading early, so
+# such checks read their input from a here-string instead.
 set -euo pipefail
 srcdir=$(realpath "${1:-$(dirname "$0")/../..}")
 . "$srcdir/tests/scripts/lib/scripted_session.sh"
@@ -95,7 +97,7 @@ for arch in "$native" arm64 armhf; do
     [ "$(field Recommends)" = bash-completion ] || give_up "$arch: Recommends is '$(field Recommends)'"
     # The long description speaks of what the program does today.
     for words in 'interactive program' 'JSON' 'CSV' 'batch' 'standard wire'; do
-        field Description | grep -q "$words" || give_up "$arch: the description does not mention '$words'"
+        grep -q "$words" <<< "$(field Description)" || give_up "$arch: the description does not mention '$words'"
     done
     # The dependencies name the target's own packages, with no architecture
     # qualifier (libc6, not libc6:arm64) and with the least versions that
@@ -131,7 +133,7 @@ $complaints"
     dpkg -x "$deb" "$root"
     program=$root/usr/bin/shuntcalc
     [ "$(elf_architecture "$program")" = "$arch" ] || give_up "$arch: the packaged program is a $(elf_architecture "$program") binary"
-    file -L "$program" | grep -q ', stripped' || give_up "$arch: the packaged program is not stripped"
+    grep -q ', stripped' <<< "$(file -L "$program")" || give_up "$arch: the packaged program is not stripped"
     # Stack protector, _FORTIFY_SOURCE, full RELRO, BIND_NOW and PIE. Not
     # control-flow protection: Debian 12's C library start files carry no CET
     # mark, so no program linked with them has it.
@@ -173,7 +175,7 @@ if [ "$(id -u)" -eq 0 ]; then
         sleep 5
     done
     if [[ $installed_before != *"install ok installed"* ]] &&
-        dpkg-query -W -f '${Status}' shuntcalc 2>/dev/null | grep -q 'install ok installed'; then
+        grep -q 'install ok installed' <<< "$(dpkg-query -W -f '${Status}' shuntcalc 2>/dev/null)"; then
         # apt waits for a dpkg lock that another installation holds.
         DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=300 purge shuntcalc > "$work/purge.log" 2>&1 ||
             give_up "could not remove the package that autopkgtest installed: $(tail -n 5 "$work/purge.log")"
