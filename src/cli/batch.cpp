@@ -133,13 +133,17 @@ BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
     const std::vector<std::string> labels = columnLabels(columns);
 
     // The rows gather in one buffer that goes out in large writes; the
-    // buffer, the record and its fields are reused from row to row.
+    // buffer, the record and its fields are reused from row to row. The
+    // first write that fails ends the run: an endless input to a full disk
+    // must not be read and computed on for ever.
     constexpr std::size_t kWriteSize = 64 * 1024;
     std::string buffer;
     buffer.reserve(kWriteSize + 4096);
     auto flush = [&] {
         out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         buffer.clear();
+        if (!out) summary.outputFailed = true;
+        return !summary.outputFailed;
     };
     if (csv) buffer += csvRecord(csvHeader(csvColumns));
 
@@ -170,7 +174,7 @@ BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
                 buffer += '\n';
             }
         }
-        if (buffer.size() >= kWriteSize) flush();
+        if (buffer.size() >= kWriteSize && !flush()) return summary;
     }
     flush();
     return summary;
