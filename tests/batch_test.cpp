@@ -144,6 +144,28 @@ TEST(Batch, AByteOrderMarkAndCrlfAreFine) {
     EXPECT_TRUE(result.summary.ok());
 }
 
+TEST(Batch, ControlCharactersOfTheFileAreEscapedInEveryMessage) {
+    const BatchRun cells = run("ih,material\n\x1b]0;TITLE\x07,\n5,\x1b[2J\n\"5\r  \",\n", copperAt50());
+    const std::vector<std::string> expected = {
+        kCsvHeader,
+        errorRow(2, "current: '\\033]0;TITLE\\007' is not a number (Redo from start)"),
+        errorRow(3, "\"material: unknown material '\\033[2J' (cu, al, st, ni or pr, in lower case)\""),
+        errorRow(4, "current: '5\\r' is not a number (Redo from start)"),
+    };
+    EXPECT_EQ(cells.lines, expected);
+
+    BatchSettings json = copperAt50();
+    json.format = BatchFormat::Json;
+    const BatchRun objects = run("ih\n\x1b]0;TITLE\x07\n", json);
+    ASSERT_EQ(objects.lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(objects.lines[0])["error"],
+              "current: '\\033]0;TITLE\\007' is not a number (Redo from start)");
+
+    const BatchRun header = run("ih,\x1b]0;TITLE\x07\n5,1\n", copperAt50());
+    EXPECT_TRUE(header.summary.fatalError.starts_with("test.csv: line 1: unknown column '\\033]0;TITLE\\007';"))
+        << header.summary.fatalError;
+}
+
 // A header and then the same row without end, as `(echo ih; yes 5)` gives,
 // up to `limit` bytes so that a run that never stops still ends: it counts
 // how much was taken.

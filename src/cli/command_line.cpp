@@ -15,6 +15,7 @@
 #include "cli/options.h"
 #include "cli/outcome.h"
 #include "cli/text_output.h"
+#include "cli/value_reading.h"
 #include "console/ends/charset.h"
 #include "console/ends/output_failure.h"
 
@@ -68,9 +69,10 @@ int runBatchFile(const CommandLine& line) {
     if (*line.batchFile == "-") {
         settings.sourceName = "standard input";
     } else {
-        settings.sourceName = *line.batchFile;
+        // The file's name is input too, shown escaped in every message.
+        settings.sourceName = escaped(*line.batchFile);
         fd = ::open(line.batchFile->c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return usageError("--batch: cannot open '" + *line.batchFile + "': " + std::strerror(errno));
+        if (fd < 0) return usageError("--batch: cannot open '" + settings.sourceName + "': " + std::strerror(errno));
     }
     DescriptorInput inBuffer(fd);
     DescriptorOutput outBuffer(STDOUT_FILENO);

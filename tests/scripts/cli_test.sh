@@ -171,6 +171,19 @@ grep -q '^{"line": 4, "error": "current: '"'"'x'"'"' is not a number (Redo from 
 printf 'dh\n1\n' | timeout 20 "$bin" --batch - --rh 0.001 --ih 10 -m cu > "$work/ok.out" 2> "$work/ok.err"
 [ "$?" -eq 0 ] && [ ! -s "$work/ok.err" ] || fail "a clean batch did not exit 0 quietly: $(cat "$work/ok.err")"
 
+# Control characters of the input never reach the terminal through a
+# message: the header's, a cell's (in the CSV error column) and the file
+# name's are escaped.
+printf 'ih,\033]0;TITLE\007\n5,1\n' | timeout 20 "$bin" --batch - --rh 0.001 --th 50 -m cu > "$work/esc.out" 2> "$work/esc.err"
+printf 'ih\n\033]0;TITLE\007\n' | timeout 20 "$bin" --batch - --rh 0.001 --th 50 -m cu >> "$work/esc.out" 2>> "$work/esc.err"
+timeout 20 "$bin" --batch "$(printf 'x\033]0;TITLE\007.csv')" >> "$work/esc.out" 2>> "$work/esc.err"
+if LC_ALL=C grep -q "$(printf '[\001-\010\013-\037\177]')" "$work/esc.out" "$work/esc.err"; then
+    fail "control characters of the input written: $(od -c "$work/esc.out" "$work/esc.err" | head -20)"
+fi
+grep -qF "unknown column '\033]0;TITLE\007'" "$work/esc.err" || fail "header: $(cat "$work/esc.err")"
+grep -qF "cannot open 'x\033]0;TITLE\007.csv'" "$work/esc.err" || fail "file name: $(cat "$work/esc.err")"
+grep -qF "current: '\033]0;TITLE\007' is not a number" "$work/esc.out" || fail "error column: $(cat "$work/esc.out")"
+
 # Malformed files: a message naming the line, status 1, never a hang.
 bad_file() {
     local expected=$1
