@@ -138,10 +138,23 @@ TEST(Batch, FilesThatCannotBeReadOnNameTheLine) {
 }
 
 TEST(Batch, AByteOrderMarkAndCrlfAreFine) {
-    const BatchRun result = run("\xEF\xBB\xBFih\r\n10\r\n", copperAt50());
-    ASSERT_EQ(result.lines.size(), 2u);
-    EXPECT_EQ(result.lines[1].substr(0, 20), "2,round_wire_design,");
-    EXPECT_TRUE(result.summary.ok());
+    // As spreadsheets write them, with and without quotes around the names.
+    for (const std::string csv : {"\xEF\xBB\xBFih\r\n10\r\n", "\xEF\xBB\xBF\"ih\",\"material\"\r\n10,\"cu\"\r\n"}) {
+        SCOPED_TRACE(csv);
+        const BatchRun result = run(csv, copperAt50());
+        EXPECT_EQ(result.summary.fatalError, "");
+        ASSERT_EQ(result.lines.size(), 2u);
+        EXPECT_EQ(result.lines[1].substr(0, 20), "2,round_wire_design,");
+        EXPECT_TRUE(result.summary.ok());
+    }
+}
+
+TEST(Batch, LinesAfterAQuotedLineEndAreNamedRightWithCrOnlyLineEnds) {
+    const BatchRun result = run("ih\r\"1\r2\"\r5\rx\r", copperAt50());
+    ASSERT_EQ(result.lines.size(), 4u);
+    EXPECT_EQ(result.lines[1], errorRow(2, "current: '1\\r2' is not a number (Redo from start)"));
+    EXPECT_EQ(result.lines[2].substr(0, 20), "4,round_wire_design,");
+    EXPECT_EQ(result.lines[3], errorRow(5, "current: 'x' is not a number (Redo from start)"));
 }
 
 TEST(Batch, ControlCharactersOfTheFileAreEscapedInEveryMessage) {

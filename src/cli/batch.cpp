@@ -42,7 +42,8 @@ std::string knownColumns() {
 }
 
 // Header names are the long names or the codes, in any case, blanks around
-// them ignored; a spreadsheet's byte-order mark before the first is dropped.
+// them ignored (a spreadsheet's byte-order mark before the first the reader
+// has already dropped).
 std::vector<Column> readHeader(CsvReader& reader) {
     CsvRecord header;
     switch (reader.next(header)) {
@@ -52,7 +53,6 @@ std::vector<Column> readHeader(CsvReader& reader) {
     }
     const std::string where = "line " + std::to_string(header.line) + ": ";
     if (!header.problem.empty()) throw BatchError{where + "the header's " + header.problem};
-    if (!header.fields.empty() && header.fields[0].starts_with("\xEF\xBB\xBF")) header.fields[0].erase(0, 3);
 
     std::vector<Column> columns;
     for (const std::string& field : header.fields) {

@@ -198,6 +198,14 @@ grep -q '^2,.*,field 1 holds a NUL byte$' "$work/bad.out" || fail "NUL byte row:
 printf 'ih\n\xff\xfe\n' > "$work/bad.csv"; bad_file "shuntcalc: 1 of 1 rows failed"
 grep -q '^2,.*,field 1 is not valid UTF-8$' "$work/bad.out" || fail "invalid UTF-8 row: $(cat "$work/bad.out")"
 : > "$work/bad.csv"; bad_file "bad.csv: line 1: no header line (the file is empty)"
+printf '\357\273\277"ih","material"\r\n5,"cu"\r\n' > "$work/bom.csv"
+run bom --batch "$work/bom.csv" --rh 0.001 --th 50
+[ "$status" -eq 0 ] && grep -q '^2,round_wire_design,cu,0.001,5,50,' "$work/bom.out" ||
+    fail "a byte-order mark before a quoted header: status $status, $(cat "$work/bom.err")"
+mkdir "$work/folder.csv"
+run folder --batch "$work/folder.csv" --rh 0.001 --th 50 -m cu
+[ "$status" -eq 1 ] && grep -qx "shuntcalc: $work/folder.csv: line 1: the file cannot be read: Is a directory" "$work/folder.err" ||
+    fail "a folder as the batch file: status $status, $(cat "$work/folder.err")"
 
 # A line of a gigabyte is refused at the limit, without reading it all.
 start=$(date +%s)
