@@ -12,8 +12,9 @@ namespace shuntcalc::cli {
 
 namespace {
 
-// As large as the batch's writes: a file is read in few system calls.
-constexpr std::size_t kReadSize = 64 * 1024;
+// A few hundred rows a read: more saves no time worth having and costs
+// the memory a batch otherwise does without.
+constexpr std::size_t kReadSize = 16 * 1024;
 
 }  // namespace
 
