@@ -1,9 +1,11 @@
 // Batch runs over CSV text: header names and codes, cells that fall back to
-// the options, rows with errors that do not stop the run, and files that
-// cannot be read on.
+// the options, rows with errors that do not stop the run, files that cannot
+// be read on, and output that cannot be written, which stops it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -136,10 +138,128 @@ TEST(Batch, FilesThatCannotBeReadOnNameTheLine) {
 }
 
 TEST(Batch, AByteOrderMarkAndCrlfAreFine) {
-    const BatchRun result = run("\xEF\xBB\xBFih\r\n10\r\n", copperAt50());
-    ASSERT_EQ(result.lines.size(), 2u);
-    EXPECT_EQ(result.lines[1].substr(0, 20), "2,round_wire_design,");
-    EXPECT_TRUE(result.summary.ok());
+    // As spreadsheets write them, with and without quotes around the names.
+    for (const std::string csv : {"\xEF\xBB\xBFih\r\n10\r\n", "\xEF\xBB\xBF\"ih\",\"material\"\r\n10,\"cu\"\r\n"}) {
+        SCOPED_TRACE(csv);
+        const BatchRun result = run(csv, copperAt50());
+        EXPECT_EQ(result.summary.fatalError, "");
+        ASSERT_EQ(result.lines.size(), 2u);
+        EXPECT_EQ(result.lines[1].substr(0, 20), "2,round_wire_design,");
+        EXPECT_TRUE(result.summary.ok());
+    }
+}
+
+TEST(Batch, LinesAfterAQuotedLineEndAreNamedRightWithCrOnlyLineEnds) {
+    const BatchRun result = run("ih\r\"1\r2\"\r5\rx\r", copperAt50());
+    ASSERT_EQ(result.lines.size(), 4u);
+    EXPECT_EQ(result.lines[1], errorRow(2, "current: '1\\r2' is not a number (Redo from start)"));
+    EXPECT_EQ(result.lines[2].substr(0, 20), "4,round_wire_design,");
+    EXPECT_EQ(result.lines[3], errorRow(5, "current: 'x' is not a number (Redo from start)"));
+}
+
+TEST(Batch, ControlCharactersOfTheFileAreEscapedInEveryMessage) {
+    const BatchRun cells = run("ih,material\n\x1b]0;TITLE\x07,\n5,\x1b[2J\n\"5\r  \",\n", copperAt50());
+    const std::vector<std::string> expected = {
+        kCsvHeader,
+        errorRow(2, "current: '\\033]0;TITLE\\007' is not a number (Redo from start)"),
+        errorRow(3, "\"material: unknown material '\\033[2J' (cu, al, st, ni or pr, in lower case)\""),
+        errorRow(4, "current: '5\\r' is not a number (Redo from start)"),
+    };
+    EXPECT_EQ(cells.lines, expected);
+
+    BatchSettings json = copperAt50();
+    json.format = BatchFormat::Json;
+    const BatchRun objects = run("ih\n\x1b]0;TITLE\x07\n", json);
+    ASSERT_EQ(objects.lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(objects.lines[0])["error"],
+              "current: '\\033]0;TITLE\\007' is not a number (Redo from start)");
+
+    const BatchRun header = run("ih,\x1b]0;TITLE\x07\n5,1\n", copperAt50());
+    EXPECT_TRUE(header.summary.fatalError.starts_with("test.csv: line 1: unknown column '\\033]0;TITLE\\007';"))
+        << header.summary.fatalError;
+}
+
+// A header and then the same row without end, as `(echo ih; yes 5)` gives,
+// up to `limit` bytes so that a run that never stops still ends: it counts
+// how much was taken.
+class EndlessRows : public std::streambuf {
+public:
+    explicit EndlessRows(std::size_t limit) : limit_(limit) {}
+    std::size_t taken() const { return taken_; }
+
+protected:
+    int_type underflow() override {
+        if (taken_ >= limit_) return traits_type::eof();
+        chunk_.clear();
+        if (taken_ == 0) chunk_ = "ih\n";
+        while (chunk_.size() < 4096) chunk_ += "5\n";
+        taken_ += chunk_.size();
+        setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::size_t limit_;
+    std::size_t taken_ = 0;
+    std::string chunk_;
+};
+
+// Output that takes `room` bytes and then fails, as a disk that fills up.
+class FillingDisk : public std::streambuf {
+public:
+    explicit FillingDisk(std::size_t room) : room_(room) {}
+    std::size_t writes() const { return writes_; }
+    std::size_t written() const { return written_; }
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize size) override {
+        ++writes_;
+        const auto taken = std::min(static_cast<std::size_t>(size), room_ - written_);
+        written_ += taken;
+        return static_cast<std::streamsize>(taken);
+    }
+    int_type overflow(int_type c) override { return xsputn(nullptr, 1) == 1 ? c : traits_type::eof(); }
+
+private:
+    std::size_t room_;
+    std::size_t written_ = 0;
+    std::size_t writes_ = 0;
+};
+
+TEST(Batch, OutputThatCannotBeWrittenStopsTheRunAtItsFirstFailedWrite) {
+    constexpr std::size_t kInputLimit = 4 << 20;  // some two million rows
+    for (const std::size_t room : {std::size_t{0}, std::size_t{100000}}) {
+        for (const BatchFormat format : {BatchFormat::Csv, BatchFormat::Json}) {
+            SCOPED_TRACE("room " + std::to_string(room) + (format == BatchFormat::Csv ? ", CSV" : ", JSON"));
+            EndlessRows rows(kInputLimit);
+            FillingDisk disk(room);
+            std::istream in(&rows);
+            std::ostream out(&disk);
+            BatchSettings settings = copperAt50();
+            settings.format = format;
+            const BatchSummary summary = runBatch(in, out, settings);
+            EXPECT_TRUE(summary.outputFailed);
+            EXPECT_FALSE(summary.ok());
+            EXPECT_TRUE(summary.fatalError.empty()) << summary.fatalError;
+            // The write that failed was the last one tried, and the rows after
+            // it were never read: of the whole input only what fills a write
+            // or two (a row of output is some hundred bytes, of input two).
+            EXPECT_EQ(disk.written(), room);
+            EXPECT_EQ(disk.writes(), room == 0 ? 1u : 2u);
+            EXPECT_LT(rows.taken(), std::size_t{64 << 10}) << "rows were read on after the output had failed";
+        }
+    }
+}
+
+TEST(Batch, OutputThatIsAllWrittenIsNoFailure) {
+    FillingDisk disk(1 << 20);
+    std::istringstream in("ih\n10\n5\n");
+    std::ostream out(&disk);
+    const BatchSummary summary = runBatch(in, out, copperAt50());
+    EXPECT_FALSE(summary.outputFailed);
+    EXPECT_TRUE(summary.ok());
+    EXPECT_EQ(disk.writes(), 1u);
+    EXPECT_GT(disk.written(), 0u);
 }
 
 }  // namespace

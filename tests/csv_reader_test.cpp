@@ -7,6 +7,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/csv_reader.h"
@@ -55,6 +56,12 @@ TEST(CsvReader, FieldsAndLinesOfWellFormedFiles) {
          {{"a,b", "say \"hi\"", "two\nlines"}, {"next"}}, {1, 3}},
         {"quoted empty", "\"\",x\n", {{"", "x"}}, {1}},
         {"UTF-8", "Ом,°C\n", {{"Ом", "°C"}}, {1}},
+        {"byte-order mark", "\xEF\xBB\xBF" "a,b\n", {{"a", "b"}}, {1}},
+        {"byte-order mark before a quoted header", "\xEF\xBB\xBF\"a\",\"b\"\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"quoted lone CR, CR-only lines", "a\r\"1\r2\"\rnext\r", {{"a"}, {"1\r2"}, {"next"}}, {1, 2, 4}},
+        {"quoted CRLF is one line", "a\r\n\"1\r\n2\"\r\nnext\r\n", {{"a"}, {"1\r\n2"}, {"next"}}, {1, 2, 4}},
+        {"quoted LF, LF lines", "a\n\"1\n\n2\"\nnext\n", {{"a"}, {"1\n\n2"}, {"next"}}, {1, 2, 5}},
+        {"a byte-order mark is dropped only at the start", "a\n\xEF\xBB\xBF\n", {{"a"}, {"\xEF\xBB\xBF"}}, {1, 2}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -94,6 +101,7 @@ TEST(CsvReader, ProblemsSpoilOneRecordAndTheNextStartsRight) {
         {"cut UTF-8", "x,\xd0\n", "field 2 is not valid UTF-8"},
         {"stray quote", "1,ab\"c\n", "field 2 has a quote inside an unquoted value"},
         {"text after quote", "\"ab\"c,2\n", "field 1 has text after its closing quote"},
+        {"half a byte-order mark", "\xEF\xBB\"a\"\n", "field 1 has a quote inside an unquoted value"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -110,6 +118,46 @@ TEST(CsvReader, AQuoteThatNeverClosesStopsTheFileAtItsLine) {
     const Read read = readAll("a,b\n1,2\n3,\"4\n5,6\n");
     ASSERT_EQ(read.records.size(), 2u);
     EXPECT_EQ(read.fatal, "line 3: a quoted field begins here and never ends (a quote is missing)");
+    const Read crOnly = readAll("a\r\"1\r2\"\r\"3\r");
+    ASSERT_EQ(crOnly.records.size(), 2u);
+    EXPECT_EQ(crOnly.fatal, "line 4: a quoted field begins here and never ends (a quote is missing)");
+}
+
+TEST(CsvReader, AFileThatIsOnlyAByteOrderMarkIsEmpty) {
+    const Read read = readAll("\xEF\xBB\xBF");
+    EXPECT_EQ(read.records.size(), 0u);
+    EXPECT_EQ(read.fatal, "");
+    const Read partial = readAll("\xEF\xBB");
+    ASSERT_EQ(partial.records.size(), 1u);
+    EXPECT_EQ(partial.records[0].fields, (Fields{"\xEF\xBB"}));
+    EXPECT_EQ(partial.records[0].problem, "field 1 is not valid UTF-8");
+}
+
+// A stream whose read fails as a descriptor's does: the file ends there, with the reason.
+class FailingRead : public std::streambuf {
+protected:
+    int_type underflow() override {
+        if (served_) throw std::system_error(EIO, std::generic_category());
+        served_ = true;
+        setg(text_, text_, text_ + 5);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    char text_[6] = "a\r\nb,";
+    bool served_ = false;
+};
+
+TEST(CsvReader, AReadThatFailsStopsTheFileWithItsReason) {
+    FailingRead failing;
+    std::istream in(&failing);
+    CsvReader reader(in);
+    CsvRecord record;
+    ASSERT_EQ(reader.next(record), CsvRead::Record);
+    EXPECT_EQ(record.fields, (Fields{"a"}));
+    ASSERT_EQ(reader.next(record), CsvRead::Fatal);
+    EXPECT_EQ(reader.fatalError(), "line 2: the file cannot be read: Input/output error");
+    EXPECT_EQ(reader.next(record), CsvRead::End);
 }
 
 // An endless stream of one byte: counts what was taken from it.

@@ -42,7 +42,8 @@ std::string knownColumns() {
 }
 
 // Header names are the long names or the codes, in any case, blanks around
-// them ignored; a spreadsheet's byte-order mark before the first is dropped.
+// them ignored (a spreadsheet's byte-order mark before the first the reader
+// has already dropped).
 std::vector<Column> readHeader(CsvReader& reader) {
     CsvRecord header;
     switch (reader.next(header)) {
@@ -52,7 +53,6 @@ std::vector<Column> readHeader(CsvReader& reader) {
     }
     const std::string where = "line " + std::to_string(header.line) + ": ";
     if (!header.problem.empty()) throw BatchError{where + "the header's " + header.problem};
-    if (!header.fields.empty() && header.fields[0].starts_with("\xEF\xBB\xBF")) header.fields[0].erase(0, 3);
 
     std::vector<Column> columns;
     for (const std::string& field : header.fields) {
@@ -133,13 +133,17 @@ BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
     const std::vector<std::string> labels = columnLabels(columns);
 
     // The rows gather in one buffer that goes out in large writes; the
-    // buffer, the record and its fields are reused from row to row.
+    // buffer, the record and its fields are reused from row to row. The
+    // first write that fails ends the run: an endless input to a full disk
+    // must not be read and computed on for ever.
     constexpr std::size_t kWriteSize = 64 * 1024;
     std::string buffer;
     buffer.reserve(kWriteSize + 4096);
     auto flush = [&] {
         out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         buffer.clear();
+        if (!out) summary.outputFailed = true;
+        return !summary.outputFailed;
     };
     if (csv) buffer += csvRecord(csvHeader(csvColumns));
 
@@ -170,7 +174,7 @@ BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
                 buffer += '\n';
             }
         }
-        if (buffer.size() >= kWriteSize) flush();
+        if (buffer.size() >= kWriteSize && !flush()) return summary;
     }
     flush();
     return summary;

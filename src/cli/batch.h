@@ -2,7 +2,8 @@
 // A batch run: a CSV file whose header names input columns, one calculation
 // per row, and one output row (CSV) or object (a JSON line) per input row,
 // in order. A row that cannot be read or computed gets its error and the
-// run goes on; a file that cannot be read on ends it.
+// run goes on; a file that cannot be read on ends it, and so does output
+// that cannot be written: nothing after it would reach anyone.
 
 #include <istream>
 #include <optional>
@@ -27,7 +28,8 @@ struct BatchSummary {
     long rows = 0;
     long failedRows = 0;
     std::string fatalError;  // "data.csv: line 7: ..." when the file could not be read on
-    bool ok() const { return failedRows == 0 && fatalError.empty(); }
+    bool outputFailed = false;  // a write failed, and the run stopped there
+    bool ok() const { return failedRows == 0 && fatalError.empty() && !outputFailed; }
 };
 
 BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings);

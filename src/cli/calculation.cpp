@@ -4,6 +4,7 @@
 
 #include "base/fault.h"
 #include "cli/fault_reason.h"
+#include "cli/value_reading.h"
 #include "compute/round3.h"
 #include "compute/shown_figures.h"
 #include "compute/sizing.h"
@@ -29,7 +30,7 @@ ParamSet startingParams(const Inputs& inputs) {
     take(Input::Width, p.wh);
     if (inputs.material) {
         const Material* row = findMaterial(*inputs.material);
-        if (row == nullptr) throw CalculationError("unknown material '" + *inputs.material + "'");
+        if (row == nullptr) throw CalculationError("unknown material '" + printable(*inputs.material) + "'");
         applyMaterial(p, *row);
         p.materialCode = std::string(row->code);
     } else {

@@ -1,20 +1,23 @@
 #include "cli/command_line.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "cli/batch.h"
 #include "cli/csv_output.h"
+#include "cli/descriptor_streams.h"
 #include "cli/json_output.h"
 #include "cli/options.h"
 #include "cli/outcome.h"
 #include "cli/text_output.h"
+#include "cli/value_reading.h"
 #include "console/ends/charset.h"
+#include "console/ends/output_failure.h"
 
 namespace shuntcalc::cli {
 
@@ -60,18 +63,28 @@ int runBatchFile(const CommandLine& line) {
     settings.wire = line.wire;
     settings.format = line.format == OutputFormat::Json ? BatchFormat::Json : BatchFormat::Csv;
 
-    std::ifstream file;
-    std::istream* in = &std::cin;
+    // The file, or standard input, and standard output are read and written
+    // through their descriptors: either may be a non-blocking pipe.
+    int fd = STDIN_FILENO;
     if (*line.batchFile == "-") {
         settings.sourceName = "standard input";
     } else {
-        settings.sourceName = *line.batchFile;
-        file.open(*line.batchFile, std::ios::binary);
-        if (!file) return usageError("--batch: cannot open '" + *line.batchFile + "': " + std::strerror(errno));
-        in = &file;
+        // The file's name is input too, shown escaped in every message.
+        settings.sourceName = escaped(*line.batchFile);
+        fd = ::open(line.batchFile->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return usageError("--batch: cannot open '" + settings.sourceName + "': " + std::strerror(errno));
     }
-    const BatchSummary summary = runBatch(*in, std::cout, settings);
-    std::cout.flush();
+    DescriptorInput inBuffer(fd);
+    DescriptorOutput outBuffer(STDOUT_FILENO);
+    std::istream in(&inBuffer);
+    std::ostream out(&outBuffer);
+    const BatchSummary summary = runBatch(in, out, settings);
+    if (fd != STDIN_FILENO) ::close(fd);
+    if (summary.outputFailed) {
+        // The rows and their errors went nowhere: counting them would mislead.
+        std::cerr << outputFailureMessage(outBuffer.error()) << '\n';
+        return kFailed;
+    }
     if (!summary.fatalError.empty()) std::cerr << "shuntcalc: " << summary.fatalError << '\n';
     if (summary.failedRows > 0)
         std::cerr << "shuntcalc: " << summary.failedRows << " of " << summary.rows << " rows failed\n";

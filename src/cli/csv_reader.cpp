@@ -1,5 +1,6 @@
 #include "cli/csv_reader.h"
 
+#include <system_error>
 #include <utility>
 
 #include "base/utf8.h"
@@ -15,6 +16,10 @@ void note(CsvRecord& record, const std::string& problem) {
 }
 
 std::string fieldNumber(std::size_t count) { return "field " + std::to_string(count + 1); }
+
+// What a spreadsheet writes before the first record of a UTF-8 file.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kByteOrderMarkSize = 3;
 
 }  // namespace
 
@@ -65,89 +70,117 @@ CsvRead CsvReader::next(CsvRecord& record) {
         if (c == '\r' && in_->sgetc() == '\n') in_->sbumpc();
         ++line_;
     };
+    // The first bytes of a file that began like a byte-order mark and were
+    // not one: text of the first field.
+    auto noByteOrderMark = [&] {
+        if (byteOrderMarkSeen_ > 0 && byteOrderMarkSeen_ < kByteOrderMarkSize) {
+            field.append(kByteOrderMark, byteOrderMarkSeen_);
+            bytes += byteOrderMarkSeen_;
+            state = State::Unquoted;
+        }
+        byteOrderMarkSeen_ = kByteOrderMarkSize;
+    };
 
-    for (;;) {
-        int c;
-        try {
-            c = in_->sbumpc();
-        } catch (const std::exception&) {
-            return abandon(fail(where() + "the file cannot be read"));
-        }
-        if (c == std::char_traits<char>::eof()) {
-            done_ = true;
-            if (state == State::Quoted) {
-                fatalError_ = where() + "a quoted field begins here and never ends (a quote is missing)";
-                return abandon(CsvRead::Fatal);
-            }
-            if (bytes == 0) return abandon(CsvRead::End);
-            return finishRecord();
-        }
-        if (++bytes > kMaxRecordBytes) {
-            const std::string limit = std::to_string(kMaxRecordBytes) + " bytes";
-            if (state == State::Quoted)
-                return abandon(fail(where() + "a quoted field begins here and does not end within " + limit + " (a quote is missing?)"));
-            return abandon(fail(where() + "a record longer than " + limit));
-        }
-        const char ch = static_cast<char>(c);
-        if (ch == '\0') {
-            // Dropped, so that the record keeps its shape and the next one starts where it should.
-            note(record, fieldNumber(count) + " holds a NUL byte");
-            if (state == State::FieldStart) state = State::Unquoted;
-            continue;
-        }
-        switch (state) {
-        case State::FieldStart:
-            quotedField = false;
-            if (ch == '"') {
-                quotedField = true;
-                state = State::Quoted;
-            } else if (ch == ',') {
-                finishField();
-            } else if (ch == '\n' || ch == '\r') {
-                lineEnd(c);
+    // Streams whose reads can fail (a descriptor) throw; the record read so
+    // far is abandoned, and the file with it.
+    try {
+        bool afterCr = false;
+        for (;;) {
+            const int c = in_->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                done_ = true;
+                noByteOrderMark();
+                if (state == State::Quoted) {
+                    fatalError_ = where() + "a quoted field begins here and never ends (a quote is missing)";
+                    return abandon(CsvRead::Fatal);
+                }
+                if (bytes == 0) return abandon(CsvRead::End);
                 return finishRecord();
-            } else {
-                field += ch;
-                state = State::Unquoted;
             }
-            break;
-        case State::Unquoted:
-            if (ch == ',') {
-                finishField();
-                state = State::FieldStart;
-            } else if (ch == '\n' || ch == '\r') {
-                lineEnd(c);
-                return finishRecord();
-            } else {
-                if (ch == '"') note(record, fieldNumber(count) + " has a quote inside an unquoted value");
-                field += ch;
+            const char ch = static_cast<char>(c);
+            // A byte-order mark before the first record is dropped, so that
+            // the header may start with a quote as well as with a name.
+            if (byteOrderMarkSeen_ < kByteOrderMarkSize) {
+                if (ch == kByteOrderMark[byteOrderMarkSeen_]) {
+                    ++byteOrderMarkSeen_;
+                    continue;
+                }
+                noByteOrderMark();
             }
-            break;
-        case State::Quoted:
-            if (ch == '"') {
-                state = State::QuoteInQuoted;
-            } else {
-                if (ch == '\n') ++line_;
-                field += ch;
+            if (++bytes > kMaxRecordBytes) {
+                const std::string limit = std::to_string(kMaxRecordBytes) + " bytes";
+                if (state == State::Quoted)
+                    return abandon(fail(where() + "a quoted field begins here and does not end within " + limit + " (a quote is missing?)"));
+                return abandon(fail(where() + "a record longer than " + limit));
             }
-            break;
-        case State::QuoteInQuoted:
-            if (ch == '"') {
-                field += '"';
-                state = State::Quoted;
-            } else if (ch == ',') {
-                finishField();
-                state = State::FieldStart;
-            } else if (ch == '\n' || ch == '\r') {
-                lineEnd(c);
-                return finishRecord();
-            } else {
-                note(record, fieldNumber(count) + " has text after its closing quote");
-                field += ch;
-                state = State::Unquoted;
+            const bool crBefore = afterCr;
+            afterCr = ch == '\r';
+            if (ch == '\0') {
+                // Dropped, so that the record keeps its shape and the next one starts where it should.
+                note(record, fieldNumber(count) + " holds a NUL byte");
+                if (state == State::FieldStart) state = State::Unquoted;
+                continue;
             }
-            break;
+            switch (state) {
+            case State::FieldStart:
+                quotedField = false;
+                if (ch == '"') {
+                    quotedField = true;
+                    state = State::Quoted;
+                } else if (ch == ',') {
+                    finishField();
+                } else if (ch == '\n' || ch == '\r') {
+                    lineEnd(c);
+                    return finishRecord();
+                } else {
+                    field += ch;
+                    state = State::Unquoted;
+                }
+                break;
+            case State::Unquoted:
+                if (ch == ',') {
+                    finishField();
+                    state = State::FieldStart;
+                } else if (ch == '\n' || ch == '\r') {
+                    lineEnd(c);
+                    return finishRecord();
+                } else {
+                    if (ch == '"') note(record, fieldNumber(count) + " has a quote inside an unquoted value");
+                    field += ch;
+                }
+                break;
+            case State::Quoted:
+                if (ch == '"') {
+                    state = State::QuoteInQuoted;
+                } else {
+                    // Lines are counted inside a quoted field as outside it:
+                    // a lone CR, an LF, or a CR LF as one.
+                    if (ch == '\r' || (ch == '\n' && !crBefore)) ++line_;
+                    field += ch;
+                }
+                break;
+            case State::QuoteInQuoted:
+                if (ch == '"') {
+                    field += '"';
+                    state = State::Quoted;
+                } else if (ch == ',') {
+                    finishField();
+                    state = State::FieldStart;
+                } else if (ch == '\n' || ch == '\r') {
+                    lineEnd(c);
+                    return finishRecord();
+                } else {
+                    note(record, fieldNumber(count) + " has text after its closing quote");
+                    field += ch;
+                    state = State::Unquoted;
+                }
+                break;
+            }
         }
+    } catch (const std::system_error& error) {
+        // A descriptor's own reason ("Is a directory"); an iostream's says nothing more.
+        const bool reason = error.code().category() == std::generic_category();
+        return abandon(fail(where() + "the file cannot be read" + (reason ? ": " + error.code().message() : "")));
     }
 }
 

@@ -3,7 +3,8 @@
 // one record in memory, so a file of any length runs in constant memory and
 // an endless line is refused once it passes the limit instead of being read
 // whole. Records end at CRLF, LF or a lone CR; a quoted field may hold
-// commas, quotes written twice, and line ends.
+// commas, quotes written twice, and line ends, which count as lines all the
+// same. A byte-order mark before the first record is dropped.
 
 #include <cstddef>
 #include <istream>
@@ -42,6 +43,7 @@ private:
     std::streambuf* in_;
     std::string field_;  // the field being read, its buffer kept from record to record
     long line_ = 1;
+    std::size_t byteOrderMarkSeen_ = 0;  // how much of one the file began with; 3 once past it
     bool done_ = false;
     std::string fatalError_;
 };

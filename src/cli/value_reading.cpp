@@ -1,5 +1,8 @@
 #include "cli/value_reading.h"
 
+#include <algorithm>
+
+#include "cli/csv_reader.h"
 #include "console/numbers/number_reader.h"
 #include "base/params.h"
 
@@ -9,7 +12,66 @@ namespace {
 
 constexpr std::size_t kQuotedLength = 40;
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+// The length of the UTF-8 character that starts at `at`, 0 when the bytes
+// there are none.
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return 1;
+    const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    return isValidUtf8(std::string(text.substr(at, length))) ? length : 0;
+}
+
+// One character of the input as a message shows it: as it is, unless it is
+// a control character (C0, DEL, or C1, in UTF-8 or as a byte of an 8-bit
+// charset) or the backslash itself, which become backslash escapes. So a
+// terminal never acts on a quote in a message (an Esc there could retitle
+// the window or clear the screen), a CR or a tab that spoils a number can
+// be seen, and no escape can be mistaken for what was typed. A byte from
+// 0xA0 that is no UTF-8 stays: it is a letter of the 8-bit charset that a
+// command line in such a locale is written in.
+void appendShown(std::string& out, std::string_view character) {
+    const auto first = static_cast<unsigned char>(character[0]);
+    const bool control = first < 0x20 || first == 0x7F || (first >= 0x80 && first < 0xA0) ||
+                         (first == 0xC2 && character.size() == 2 && static_cast<unsigned char>(character[1]) < 0xA0);
+    if (!control && first != '\\') {
+        out += character;
+        return;
+    }
+    for (const char c : character) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: {
+            const auto byte = static_cast<unsigned char>(c);
+            out += '\\';
+            out += static_cast<char>('0' + (byte >> 6));
+            out += static_cast<char>('0' + ((byte >> 3) & 7));
+            out += static_cast<char>('0' + (byte & 7));
+        }
+        }
+    }
+}
+
+// The input as a message shows it, whole, or cut short after `limit` bytes
+// of the shown text, never inside a character or an escape.
+std::string shown(std::string_view text, std::size_t limit) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t length = std::max<std::size_t>(utf8Length(text, at), 1);
+        const std::size_t before = out.size();
+        appendShown(out, text.substr(at, length));
+        if (out.size() > limit) {
+            out.resize(before);
+            return out + "...";
+        }
+        at += length;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -20,15 +82,9 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text) out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
-    if (out.size() <= kQuotedLength) return out;
-    std::size_t cut = kQuotedLength;
-    while (cut > 0 && isContinuationByte(out[cut])) --cut;  // never inside a UTF-8 character
-    out.resize(cut);
-    return out + "...";
-}
+std::string escaped(std::string_view text) { return shown(text, std::string::npos); }
+
+std::string printable(std::string_view text) { return shown(text, kQuotedLength); }
 
 ValueReading readValue(std::string_view text, const std::string& what) {
     const NumberReading reading = readNumber(text);

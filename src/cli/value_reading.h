@@ -24,7 +24,11 @@ std::optional<std::string> materialProblem(std::string_view code, Naming naming)
 
 // Without the blanks and tabs around it.
 std::string_view trimmed(std::string_view text);
-// A value quoted in a message: cut short when long, so that a message stays a line.
+// Input quoted in a message, with its control characters, bytes that are no
+// UTF-8 and backslashes escaped as backslash sequences (\033, \r, \\).
+std::string escaped(std::string_view text);
+// A value quoted in a message: escaped, and cut short when long, so that a
+// message stays a line.
 std::string printable(std::string_view text);
 
 }  // namespace shuntcalc::cli

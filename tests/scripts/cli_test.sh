@@ -171,6 +171,19 @@ grep -q '^{"line": 4, "error": "current: '"'"'x'"'"' is not a number (Redo from 
 printf 'dh\n1\n' | timeout 20 "$bin" --batch - --rh 0.001 --ih 10 -m cu > "$work/ok.out" 2> "$work/ok.err"
 [ "$?" -eq 0 ] && [ ! -s "$work/ok.err" ] || fail "a clean batch did not exit 0 quietly: $(cat "$work/ok.err")"
 
+# Control characters of the input never reach the terminal through a
+# message: the header's, a cell's (in the CSV error column) and the file
+# name's are escaped.
+printf 'ih,\033]0;TITLE\007\n5,1\n' | timeout 20 "$bin" --batch - --rh 0.001 --th 50 -m cu > "$work/esc.out" 2> "$work/esc.err"
+printf 'ih\n\033]0;TITLE\007\n' | timeout 20 "$bin" --batch - --rh 0.001 --th 50 -m cu >> "$work/esc.out" 2>> "$work/esc.err"
+timeout 20 "$bin" --batch "$(printf 'x\033]0;TITLE\007.csv')" >> "$work/esc.out" 2>> "$work/esc.err"
+if LC_ALL=C grep -q "$(printf '[\001-\010\013-\037\177]')" "$work/esc.out" "$work/esc.err"; then
+    fail "control characters of the input written: $(od -c "$work/esc.out" "$work/esc.err" | head -20)"
+fi
+grep -qF "unknown column '\033]0;TITLE\007'" "$work/esc.err" || fail "header: $(cat "$work/esc.err")"
+grep -qF "cannot open 'x\033]0;TITLE\007.csv'" "$work/esc.err" || fail "file name: $(cat "$work/esc.err")"
+grep -qF "current: '\033]0;TITLE\007' is not a number" "$work/esc.out" || fail "error column: $(cat "$work/esc.out")"
+
 # Malformed files: a message naming the line, status 1, never a hang.
 bad_file() {
     local expected=$1
@@ -185,6 +198,14 @@ grep -q '^2,.*,field 1 holds a NUL byte$' "$work/bad.out" || fail "NUL byte row:
 printf 'ih\n\xff\xfe\n' > "$work/bad.csv"; bad_file "shuntcalc: 1 of 1 rows failed"
 grep -q '^2,.*,field 1 is not valid UTF-8$' "$work/bad.out" || fail "invalid UTF-8 row: $(cat "$work/bad.out")"
 : > "$work/bad.csv"; bad_file "bad.csv: line 1: no header line (the file is empty)"
+printf '\357\273\277"ih","material"\r\n5,"cu"\r\n' > "$work/bom.csv"
+run bom --batch "$work/bom.csv" --rh 0.001 --th 50
+[ "$status" -eq 0 ] && grep -q '^2,round_wire_design,cu,0.001,5,50,' "$work/bom.out" ||
+    fail "a byte-order mark before a quoted header: status $status, $(cat "$work/bom.err")"
+mkdir "$work/folder.csv"
+run folder --batch "$work/folder.csv" --rh 0.001 --th 50 -m cu
+[ "$status" -eq 1 ] && grep -qx "shuntcalc: $work/folder.csv: line 1: the file cannot be read: Is a directory" "$work/folder.err" ||
+    fail "a folder as the batch file: status $status, $(cat "$work/folder.err")"
 
 # A line of a gigabyte is refused at the limit, without reading it all.
 start=$(date +%s)

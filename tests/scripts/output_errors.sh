@@ -64,6 +64,31 @@ for run in "${runs[@]}"; do
   grep -qx 'shuntcalc: cannot write the output: Broken pipe' "$work/err" ||
     fail "$name, closed pipe with SIGPIPE ignored: message is '$(cat "$work/err")'"
 done
+
+# A batch of endless rows stops at its first failed write, with the reason
+# and status 1, instead of reading and computing on for ever; the timeout
+# only ends a run that does not stop by itself. yes is kept quiet: with
+# SIGPIPE ignored it says so itself once shuntcalc has stopped reading.
+endless_batch() { { echo ih; yes 5 2>/dev/null; } | timeout 20 "$bin" --batch - --rh 0.001 --th 50 -m cu "$@"; }
+for format in csv json; do
+  endless_batch --format "$format" >/dev/full 2>"$work/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "endless batch ($format), full disk: exited with $status"
+  [ "$(cat "$work/err")" = 'shuntcalc: cannot write the output: No space left on device' ] ||
+    fail "endless batch ($format), full disk: message is '$(cat "$work/err")'"
+
+  endless_batch --format "$format" >&- 2>"$work/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "endless batch ($format), closed output: exited with $status"
+  [ "$(cat "$work/err")" = 'shuntcalc: cannot write the output: Bad file descriptor' ] ||
+    fail "endless batch ($format), closed output: message is '$(cat "$work/err")'"
+
+  (trap '' PIPE; endless_batch --format "$format" >&"$gone" 2>"$work/err")
+  status=$?
+  [ "$status" -eq 1 ] || fail "endless batch ($format), closed pipe with SIGPIPE ignored: exited with $status"
+  [ "$(cat "$work/err")" = 'shuntcalc: cannot write the output: Broken pipe' ] ||
+    fail "endless batch ($format), closed pipe with SIGPIPE ignored: message is '$(cat "$work/err")'"
+done
 exec {gone}>&-
 
 finish "output errors"
