@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/csv_reader.h"
+#include "base/utf8.h"
 #include "console/numbers/number_reader.h"
 #include "base/params.h"
 
@@ -11,16 +11,6 @@ namespace shuntcalc::cli {
 namespace {
 
 constexpr std::size_t kQuotedLength = 40;
-
-// The length of the UTF-8 character that starts at `at`, 0 when the bytes
-// there are none.
-std::size_t utf8Length(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) return 1;
-    const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    if (length == 0 || at + length > text.size()) return 0;
-    return isValidUtf8(std::string(text.substr(at, length))) ? length : 0;
-}
 
 // One character of the input as a message shows it: as it is, unless it is
 // a control character (C0, DEL, or C1, in UTF-8 or as a byte of an 8-bit
@@ -61,7 +51,7 @@ std::string shown(std::string_view text, std::size_t limit) {
     std::string out;
     std::size_t at = 0;
     while (at < text.size()) {
-        const std::size_t length = std::max<std::size_t>(utf8Length(text, at), 1);
+        const std::size_t length = std::max<std::size_t>(wellFormedUtf8At(text, at), 1);
         const std::size_t before = out.size();
         appendShown(out, text.substr(at, length));
         if (out.size() > limit) {
