@@ -419,10 +419,26 @@ screenElement.addEventListener('input', (event) => {
 screenElement.addEventListener('compositionend', (event) => {
     if (event.data) deliver(kittyTextBytes(event.data));
 }, true);
+// A paste types its characters as keys. No prompt holds more than 255, and
+// two million keys would keep the page busy for many seconds, each past the
+// prompt's end refused with a beep: a paste is cut after PASTE_LIMIT
+// characters, with one beep of its own.
+const PASTE_LIMIT = 1024;
+function typePaste(text) {
+    let length = 0;
+    let characters = 0;
+    for (const c of text) {
+        if (characters === PASTE_LIMIT) break;
+        length += c.length;
+        characters += 1;
+    }
+    if (length < text.length) beep();
+    deliver(kittyTextBytes(text.slice(0, length)));
+}
 screenElement.addEventListener('paste', (event) => {
     event.preventDefault();
     event.stopPropagation();
-    deliver(kittyTextBytes(event.clipboardData?.getData('text/plain') ?? ''));
+    typePaste(event.clipboardData?.getData('text/plain') ?? '');
 }, true);
 
 for (const button of touchKeys.querySelectorAll('button')) {

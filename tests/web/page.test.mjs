@@ -149,6 +149,20 @@ describe('the page as a web tool', { skip: !built && 'no web build' }, () => {
         await page.context().close();
     });
 
+    test('a paste longer than any prompt is cut, with one beep, and never floods the program', async () => {
+        const page = await open();
+        const before = (await screenOf(page)).bells;
+        // Two million characters: typed as keys, each past the prompt's 255
+        // would be refused with a beep of its own.
+        await page.evaluate(() => navigator.clipboard.writeText('1'.repeat(2000000)));
+        await page.keyboard.press('Control+Shift+KeyV');
+        const shown = await waitForScreen(page, { text: ', Ом = 1111111111', waitingForKeys: true });
+        const beeps = shown.bells - before;
+        assert.ok(beeps >= 1, 'no beep for the cut paste');
+        assert.ok(beeps <= 1024 - 255 + 1, `${beeps} beeps: more keys reached the program than a paste may type`);
+        await page.context().close();
+    });
+
     // [inputs typed, the command line's options for them]
     const resultCases = [
         ['a round wire', reference, ['--rh', '0.001', '--ih', '10', '--th', '50', '--hh', '0', '-m', 'cu']],
