@@ -42,7 +42,7 @@ package_installed() {
 }
 
 need_packages() {
-  local archs=() missing=() new_archs=() log=/dev/null spec
+  local archs=() missing=() new_archs=() log=/dev/null wanted
   while (($#)); do
     case "$1" in
       --arch) archs+=("$2"); shift 2 ;;
@@ -51,13 +51,13 @@ need_packages() {
     esac
   done
   local -A seen=()
-  for spec in "$@"; do
-    [ -z "${seen[$spec]:-}" ] || continue
-    seen[$spec]=1
-    if [[ $spec == *=* ]]; then
-      command -v "${spec%%=*}" >/dev/null || missing+=("${spec#*=}")
+  for wanted in "$@"; do
+    [ -z "${seen[$wanted]:-}" ] || continue
+    seen[$wanted]=1
+    if [[ $wanted == *=* ]]; then
+      command -v "${wanted%%=*}" >/dev/null || missing+=("${wanted#*=}")
     else
-      package_installed "$spec" || missing+=("$spec")
+      package_installed "$wanted" || missing+=("$wanted")
     fi
   done
   ((${#missing[@]})) || return 0
