@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "cli/batch.h"
 #include "cli/csv_output.h"
@@ -16,6 +17,7 @@
 #include "cli/outcome.h"
 #include "cli/text_output.h"
 #include "cli/value_reading.h"
+#include "console/ends/bounded_write.h"
 #include "console/ends/charset.h"
 #include "console/ends/output_failure.h"
 
@@ -32,6 +34,17 @@ int usageError(const std::string& message) {
     return kUsage;
 }
 
+// Every write of the command line goes out through here or through the
+// batch's descriptor stream, so that a failed one is told with its reason in
+// the words the interactive program uses, and ends with status 1.
+int writeOutput(std::string_view text, int status) {
+    if (const int error = writeAll(STDOUT_FILENO, text.data(), text.size()); error != 0) {
+        std::cerr << outputFailureMessage(error) << '\n';
+        return kFailed;
+    }
+    return status;
+}
+
 int runSingle(const CommandLine& line) {
     Outcome outcome;
     try {
@@ -44,14 +57,12 @@ int runSingle(const CommandLine& line) {
     case OutputFormat::Text: {
         // The same rule as for the screens: a terminal gets no C1 bytes.
         const GlyphUse use = ::isatty(STDOUT_FILENO) == 1 ? GlyphUse::Terminal : GlyphUse::Text;
-        std::cout << outcomeText(outcome, localeCharsetName(), use);
-        break;
+        return writeOutput(outcomeText(outcome, localeCharsetName(), use), kSuccess);
     }
-    case OutputFormat::Json: std::cout << outcomeJson(outcome, std::nullopt, JsonLayout::Indented) << '\n'; break;
+    case OutputFormat::Json: return writeOutput(outcomeJson(outcome, std::nullopt, JsonLayout::Indented) + '\n', kSuccess);
     case OutputFormat::Csv: {
         const CsvColumns columns{line.wire.has_value(), false};
-        std::cout << csvRecord(csvHeader(columns)) << csvRecord(csvCells(outcome, 0, columns));
-        break;
+        return writeOutput(csvRecord(csvHeader(columns)) + csvRecord(csvCells(outcome, 0, columns)), kSuccess);
     }
     }
     return kSuccess;
@@ -72,7 +83,12 @@ int runBatchFile(const CommandLine& line) {
         // The file's name is input too, shown escaped in every message.
         settings.sourceName = escaped(*line.batchFile);
         fd = ::open(line.batchFile->c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return usageError("--batch: cannot open '" + settings.sourceName + "': " + std::strerror(errno));
+        // The command line is right; the file is not there for it, and
+        // --help cannot help: the work cannot be done.
+        if (fd < 0) {
+            std::cerr << "shuntcalc: --batch: cannot open '" << settings.sourceName << "': " << std::strerror(errno) << '\n';
+            return kFailed;
+        }
     }
     DescriptorInput inBuffer(fd);
     DescriptorOutput outBuffer(STDOUT_FILENO);
@@ -94,29 +110,15 @@ int runBatchFile(const CommandLine& line) {
 }  // namespace
 
 int runCommandLine(int argc, char* argv[]) {
-    // Plain buffered streams: nothing else writes to the standard streams here.
-    std::ios::sync_with_stdio(false);
     CommandLine line;
     try {
         line = parseCommandLine(argc, argv);
     } catch (const UsageError& error) {
         return usageError(error.what());
     }
-    if (line.help) {
-        std::cout << usageText();
-        return kSuccess;
-    }
-    if (line.version) {
-        std::cout << "shuntcalc " << SHUNTCALC_VERSION << '\n';
-        return kSuccess;
-    }
-    const int status = line.batchFile ? runBatchFile(line) : runSingle(line);
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "shuntcalc: cannot write the results to standard output\n";
-        return kFailed;
-    }
-    return status;
+    if (line.help) return writeOutput(usageText(), kSuccess);
+    if (line.version) return writeOutput(versionText(), kSuccess);
+    return line.batchFile ? runBatchFile(line) : runSingle(line);
 }
 
 }  // namespace shuntcalc::cli

@@ -2,7 +2,9 @@
 
 #include <getopt.h>
 
-#include <array>
+#include <algorithm>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +46,58 @@ std::vector<option> optionTable() {
     return table;
 }
 
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The edit distance of two names with a swap of two neighbouring letters as
+// one edit, as a typist makes it ("--currnet"): the restricted
+// Damerau-Levenshtein distance (optimal string alignment).
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    const std::size_t width = b.size() + 1;
+    std::vector<std::size_t> d((a.size() + 1) * width);
+    auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return d[i * width + j]; };
+    for (std::size_t i = 0; i <= a.size(); ++i) at(i, 0) = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) at(0, j) = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
+        }
+    }
+    return at(a.size(), b.size());
+}
+
+// "; did you mean '--format'?" for the names nearest to an unknown one,
+// or nothing when none is near. Two edits make a near name, one for the
+// two-letter codes: two edits turn any code into any other.
+std::string suggestion(const std::vector<option>& table, std::string_view written) {
+    const std::string name = lowered(written);
+    std::size_t best = 3;
+    std::vector<std::string_view> nearest;
+    for (const option& entry : table) {
+        if (entry.name == nullptr) break;
+        const std::string_view candidate = entry.name;
+        const std::size_t distance = editDistance(name, candidate);
+        if (distance > (candidate.size() <= 3 ? 1U : 2U) || distance > best) continue;
+        if (distance < best) nearest.clear();
+        best = distance;
+        nearest.push_back(candidate);
+    }
+    if (nearest.empty()) return {};
+    std::string text = "; did you mean ";
+    for (std::size_t i = 0; i < nearest.size(); ++i) {
+        if (i > 0) text += i + 1 == nearest.size() ? " or " : ", ";
+        text += "'--" + std::string(nearest[i]) + "'";
+    }
+    return text + "?";
+}
+
 // getopt_long is told to stay quiet; its refusals are put in our words
 // here, from the argument it refused.
 std::string refusal(const std::vector<option>& table, std::string_view argument, int shortOption, bool missingValue) {
@@ -65,7 +119,24 @@ std::string refusal(const std::vector<option>& table, std::string_view argument,
         for (const std::string& match : matches) list += (list.empty() ? "" : ", ") + match;
         return "ambiguous option '--" + printable(written) + "' (" + list + ")";
     }
-    return "unknown option '--" + printable(written) + "'";
+    return "unknown option '--" + printable(written) + "'" + suggestion(table, written);
+}
+
+// An argument of one dash and a whole long name or code ("-rh", "-hh",
+// "-material"): the menu's codes invite it, and getopt would read it as a
+// cluster of letters ("-hh" as -h -h, "-rh" as an unknown -r). No cluster
+// that means something spells a name, so such a word is taken for the
+// long option it names. Clusters such as "-mcu" (-m cu) are no names.
+std::optional<std::string> singleDashProblem(const std::vector<option>& table, std::string_view argument) {
+    if (argument.size() < 3 || argument[0] != '-' || argument[1] == '-') return std::nullopt;
+    const std::string_view written = argument.substr(1, argument.find('=') - 1);
+    const std::string name = lowered(written);
+    for (const option& entry : table) {
+        if (entry.name == nullptr) break;
+        if (name == entry.name)
+            return "unknown option '-" + printable(written) + "'; did you mean '--" + std::string(entry.name) + "'?";
+    }
+    return std::nullopt;
 }
 
 std::string optionName(const std::vector<option>& table, int value, int longIndex) {
@@ -99,25 +170,42 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
     const std::vector<option> table = optionTable();
     CommandLine line;
     bool formatGiven = false;
-    std::array<bool, kNumberInputs> given{};
+    // One rule for every option: it is given once. A long name and its
+    // code, -m and --material, -h and --help share their getopt value.
+    std::set<int> given;
 
     opterr = 0;
     optind = 0;  // a fresh scan, also when called again
+    int looked = 0;
     for (;;) {
+        // Each argument is looked at once before getopt reads it: at the
+        // start of a cluster, never at a value, never inside a cluster.
+        // The leading '-' makes getopt keep the order of the arguments,
+        // so the next one it reads is the one at optind.
+        const int next = optind == 0 ? 1 : optind;
+        if (next < argc && next != looked) {
+            looked = next;
+            if (auto problem = singleDashProblem(table, argv[next])) throw UsageError(*problem);
+        }
         int longIndex = -1;
-        const int value = getopt_long(argc, argv, ":hm:", table.data(), &longIndex);
+        const int value = getopt_long(argc, argv, "-:hm:", table.data(), &longIndex);
         if (value == -1) break;
+        if (value == 1) throw UsageError("unexpected argument '" + printable(optarg) + "'");
         if (value == '?' || value == ':') {
             const char* argument = optind - 1 < argc && optind > 0 ? argv[optind - 1] : "";
             throw UsageError(refusal(table, argument, optopt, value == ':'));
         }
         const std::string name = optionName(table, value, longIndex);
+        if (!given.insert(value).second) throw UsageError(name + ": given more than once");
         const std::string_view text = optarg != nullptr ? optarg : "";
+        // An unset variable in a script ("--rh $R") must not pass for 0, as
+        // an empty line does at the prompt.
+        if (optarg != nullptr && value != kBatch && trimmed(text).empty())
+            throw UsageError(name + ": the value is empty");
         switch (value) {
         case kHelp: line.help = true; break;
         case kVersion: line.version = true; break;
         case kMaterial:
-            if (line.inputs.material) throw UsageError(name + ": given more than once");
             if (auto problem = materialProblem(text, Naming::Option)) throw UsageError(*problem);
             line.inputs.material = std::string(text);
             break;
@@ -135,9 +223,6 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
             break;
         default: {
             const auto input = static_cast<Input>(value - kFirstInput);
-            bool& seen = given[static_cast<std::size_t>(input)];
-            if (seen) throw UsageError(name + ": given more than once");
-            seen = true;
             const ValueReading reading = readValue(text, name);
             if (!reading.problem.empty()) throw UsageError(reading.problem);
             line.inputs[input] = reading.value;

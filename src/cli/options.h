@@ -34,5 +34,7 @@ CommandLine parseCommandLine(int argc, char* const argv[]);
 
 // The text of --help.
 const char* usageText();
+// The text of --version: the version, the copyright and the licence.
+std::string versionText();
 
 }  // namespace shuntcalc::cli

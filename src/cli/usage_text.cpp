@@ -15,35 +15,42 @@ Inputs (each by its English name or the program's two-letter code; numbers
 are read as the prompts read them: 12.5, .5, 1.5E-3, &H10):
   --resistance, --rh OHM     resistance of the shunt
   --current, --ih A          design current through the shunt
-  --overheating, --th DEG    allowed overheating above the surroundings, degrees C
-  --thickness, --hh MM       thickness of a flat strip; 0 or none means round wire
-  --diameter, --dh MM        diameter of a round wire: the overheating is computed
-  --width, --wh MM           width of a strip (with --thickness): the overheating
-                             is computed
+  --overheating, --th DEG    allowed overheating above the surroundings,
+                             degrees C
+  --thickness, --hh MM       thickness of a flat strip; 0 or none means
+                             round wire
+  --diameter, --dh MM        diameter of a round wire: the overheating is
+                             computed
+  --width, --wh MM           width of a strip (with --thickness): the
+                             overheating is computed
   -m, --material CODE        cu copper, al aluminium, st steel, ni nichrome,
                              pr solder
   --resistivity, --ro R      resistivity of a material of one's own, ohm*mm2/m
-  --tempco PCT               its temperature coefficient, %/degree C (default 0)
+  --tempco PCT               its temperature coefficient, %/degree C
+                             (default 0)
 
 The calculation follows from what is given: a diameter yields the
 overheating, a width with a thickness yields the overheating, and otherwise
 the wire (no thickness, or 0) or the strip is designed for the overheating.
 --diameter cannot go with --thickness or --width, nor --overheating with
 --diameter or --width, nor --material with --resistivity or --tempco.
+Each option is given once at most (a long name and its code are one
+option), and a value cannot be empty.
 
 Output:
   --format FORMAT            text (default: the results as the screen shows
                              them), json, or csv (a header and one row)
   --wire SERIES              also the smallest standard wire at or above the
-                             designed diameter, awg or r20 (round-wire design only)
+                             designed diameter, awg or r20 (round-wire
+                             design only)
   --batch FILE               one calculation per row of a CSV file (- reads
                              standard input); its header names input columns
                              (long names or codes), and empty cells take the
-                             values of the options; output csv (default) or json,
-                             one row or one object per line, with an error for
-                             a row that cannot be computed
+                             values of the options; output csv (default) or
+                             json, one row or one object per line, with an
+                             error for a row that cannot be computed
   -h, --help                 this text
-      --version              the version
+      --version              the version, the copyright and the licence
 
 Examples:
   shuntcalc --rh 0.001 --ih 10 --th 50 -m cu
@@ -51,13 +58,28 @@ Examples:
   shuntcalc --batch ranges.csv --th 50 -m cu > results.csv
 
 Exit status:
-  0  success
-  1  a calculation cannot be carried out (a fault, such as a division by
-     zero), or a batch row or file failed
-  2  a usage error
-The interactive program exits with 0 after Esc, a fault and Ctrl+C, and with 1
-when piped keyboard input ends before it does.
+  0  the results were written (every row of a batch)
+  1  a calculation cannot be carried out, a batch row failed, or the batch
+     file cannot be opened or read (missing, a directory, unreadable); the
+     reason goes to standard error
+  1  when the output cannot be written (a full disk, a closed standard
+     output, a pipe whose reader has gone while SIGPIPE is ignored)
+  2  a usage error: the command line itself is wrong (an unknown option, an
+     option given twice, a missing, empty or unreadable value, a conflicting
+     pair, a missing input); one line names the option and the problem, then
+     Try 'shuntcalc --help'. follows, on standard error
+The interactive program exits with 0 after Esc, a fault and Ctrl+C, and with
+1 when piped keyboard input ends before it does or when it cannot start.
+
+Full documentation: man shuntcalc
 )";
+}
+
+std::string versionText() {
+    return "shuntcalc " SHUNTCALC_VERSION "\n" SHUNTCALC_COPYRIGHT "\n"
+           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace shuntcalc::cli

@@ -7,6 +7,7 @@
 set -u
 bin=$1
 builddir=$2
+srcdir=$3
 . "$(dirname "$0")/lib/scripted_session.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -124,7 +125,51 @@ usage "-m/--material: unknown material 'Cu' (cu, al, st, ni or pr, in lower case
 usage "--format: unknown format 'yaml' (text, json or csv)" --format yaml
 usage "--wire needs a round-wire design (an overheating, no diameter or width, a thickness of 0 or none), not the strip design" \
     --rh 1 --ih 1 --th 1 --hh 1 -m cu --wire awg
-usage "--batch: cannot open '$work/missing.csv': No such file or directory" --batch "$work/missing.csv"
+# An empty value, as an unset variable gives it, is no 0 on the command line.
+usage "--rh: the value is empty" --rh "" --ih 10 --th 50 -m cu
+usage "--current: the value is empty" --rh 0.001 --current=" " --th 50 -m cu
+usage "-m: the value is empty" --rh 0.001 --ih 10 --th 50 -m ""
+usage "--format: the value is empty" --rh 0.001 --ih 10 --th 50 -m cu --format=
+usage "--wire: the value is empty" --rh 0.001 --ih 10 --th 50 -m cu --wire ""
+# Every option is given once, whatever it is.
+usage "--format: given more than once" --rh 0.001 --ih 10 --th 50 -m cu --format csv --format json
+usage "--wire: given more than once" --rh 0.001 --ih 10 --th 50 -m cu --wire awg --wire r20
+usage "--batch: given more than once" --batch a.csv --batch b.csv
+usage "--material: given more than once" --rh 0.001 --ih 10 --th 50 -m cu --material al
+usage "--th: given more than once" --rh 0.001 --ih 10 --overheating 50 --th 40 -m cu
+usage "--help: given more than once" --help --help
+usage "--version: given more than once" --version --version
+# The nearest names for a misspelt one; one dash before a name or a code.
+usage "unknown option '--frmat'; did you mean '--format'?" --frmat json
+usage "unknown option '--currnet'; did you mean '--current'?" --currnet 10
+usage "unknown option '--materail'; did you mean '--material'?" --materail=cu
+usage "unknown option '--rx'; did you mean '--rh' or '--ro'?" --rx 1
+usage "unknown option '--voltage'" --voltage 1
+usage "unknown option '-rh'; did you mean '--rh'?" -rh 0.001 --ih 10 --th 50 -m cu
+usage "unknown option '-hh'; did you mean '--hh'?" --rh 0.001 --ih 10 --th 50 -hh 1 -m cu
+usage "unknown option '-ih'; did you mean '--ih'?" --rh 0.001 -ih=10 --th 50 -m cu
+usage "unknown option '-material'; did you mean '--material'?" --rh 0.001 --ih 10 --th 50 -material cu
+run cluster --rh 0.001 --ih 10 --th 50 -mcu
+[ "$status" -eq 0 ] && [ "$(sed -n 5p "$work/cluster.out")" = " Диаметp (dh) = .892 мм" ] ||
+    fail "-mcu is -m cu: status $status, $(cat "$work/cluster.err")"
+
+# --- a batch file that is not there to read: status 1, the reason, no hint ---
+cannot_read() {
+    local expected=$1
+    shift
+    run unread "$@"
+    [ "$status" -eq 1 ] || fail "unreadable batch file ($*) exited with $status"
+    [ -s "$work/unread.out" ] && fail "unreadable batch file ($*) wrote to stdout"
+    [ "$(cat "$work/unread.err")" = "shuntcalc: $expected" ] || fail "unreadable batch file ($*): stderr is '$(cat "$work/unread.err")'"
+}
+cannot_read "--batch: cannot open '$work/missing.csv': No such file or directory" --batch "$work/missing.csv"
+mkdir "$work/dir.csv"
+cannot_read "$work/dir.csv: line 1: the file cannot be read: Is a directory" --batch "$work/dir.csv" --rh 0.001 --th 50 -m cu
+if [ "$(id -u)" -ne 0 ]; then
+    printf 'ih\n5\n' > "$work/locked.csv"
+    chmod 000 "$work/locked.csv"
+    cannot_read "--batch: cannot open '$work/locked.csv': Permission denied" --batch "$work/locked.csv" --rh 0.001 --th 50 -m cu
+fi
 
 # --- help and version ---
 run help --help
@@ -133,8 +178,22 @@ for word in --resistance --rh --current --ih --overheating --th --thickness --hh
             --material --resistivity --ro --tempco --format --batch --wire cu al st ni pr 'Exit status' Examples; do
     grep -q -- "$word" "$work/help.out" || fail "--help never mentions $word"
 done
+# Every line fits an 80-column terminal without wrapping, and the text ends
+# with where the full documentation is.
+while IFS= read -r line; do
+    [ "${#line}" -le 79 ] || fail "--help has a line of ${#line} columns: '$line'"
+done < "$work/help.out"
+[ "$(tail -n 1 "$work/help.out")" = "Full documentation: man shuntcalc" ] ||
+    fail "--help ends with '$(tail -n 1 "$work/help.out")'"
 run version --version
-[ "$status" -eq 0 ] && [ "$(cat "$work/version.out")" = "shuntcalc $(configured_version "$builddir")" ] ||
+# The version, then the copyright as LICENSE has it, the licence and the
+# warranty, as GNU programs give them.
+copyright=$(grep -m 1 '^Copyright ' "$srcdir/LICENSE")
+[ "$status" -eq 0 ] && [ "$(cat "$work/version.out")" = "shuntcalc $(configured_version "$builddir")
+$copyright
+License MIT: <https://opensource.org/licenses/MIT>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law." ] ||
     fail "--version printed '$(cat "$work/version.out")' with status $status"
 
 # --- standard wires ---

@@ -43,7 +43,8 @@ expect "$work/rows.csv" --batch "$work/r"
 # Every long option offered is one the program knows: none is refused as unknown.
 for option in $(complete_words --); do
     [[ $option == --* ]] || continue
-    "$bin" "$option" 2>&1 | grep -q "unknown option" && fail "the completion offers $option, which the program refuses"
+    # The refusal is on standard error; --help's text may speak of one.
+    "$bin" "$option" 2>&1 >/dev/null | grep -q "unknown option" && fail "the completion offers $option, which the program refuses"
 done
 for option in --resistance --rh --current --ih --overheating --th --thickness --hh --diameter --dh --width --wh \
               --material --resistivity --ro --tempco --format --wire --batch --help --version; do
