@@ -3,7 +3,9 @@
 // one line that names the option and the problem.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/case_selection.h"
@@ -119,12 +121,67 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
          "strip design"},
         {{"--batch", "x.csv", "--format", "text"}, "--format text cannot be used with --batch (csv or json)"},
         {{"--batch", "x.csv", "--dh", "1", "--th", "1"}, "--overheating cannot be used together with --diameter"},
+        // An empty value is no 0 here, whatever the option.
+        {{"--rh", ""}, "--rh: the value is empty"},
+        {{"--resistance="}, "--resistance: the value is empty"},
+        {{"--tempco", " \t"}, "--tempco: the value is empty"},
+        {{"-m", ""}, "-m: the value is empty"},
+        {{"--format", ""}, "--format: the value is empty"},
+        {{"--wire="}, "--wire: the value is empty"},
+        {{"--batch", ""}, "--batch: the file name is empty (- reads standard input)"},
+        // Every option once: a long name and its code, -m and --material,
+        // -h and --help are one option each.
+        {{"--format", "csv", "--format", "json"}, "--format: given more than once"},
+        {{"--wire", "awg", "--wire", "awg"}, "--wire: given more than once"},
+        {{"--batch", "a.csv", "--batch", "b.csv"}, "--batch: given more than once"},
+        {{"-m", "cu", "--material", "cu"}, "--material: given more than once"},
+        {{"--material", "cu", "-mal"}, "-m: given more than once"},
+        {{"--ih", "1", "--current", "1"}, "--current: given more than once"},
+        {{"--help", "-h"}, "-h: given more than once"},
+        {{"--version", "--vers"}, "--version: given more than once"},
+        // A misspelt name gets the nearest ones, a swap of two letters being
+        // one edit; none when nothing is near.
+        {{"--frmat", "json"}, "unknown option '--frmat'; did you mean '--format'?"},
+        {{"--fromat", "json"}, "unknown option '--fromat'; did you mean '--format'?"},
+        {{"--overheat1ng", "1"}, "unknown option '--overheat1ng'; did you mean '--overheating'?"},
+        {{"--resistence=1"}, "unknown option '--resistence'; did you mean '--resistance'?"},
+        {{"--Wire", "awg"}, "unknown option '--Wire'; did you mean '--wire'?"},
+        {{"--dhh", "1"}, "unknown option '--dhh'; did you mean '--hh' or '--dh'?"},
+        {{"--rx", "1"}, "unknown option '--rx'; did you mean '--rh' or '--ro'?"},
+        {{"--xx", "1"}, "unknown option '--xx'"},
+        {{"--voltage", "1"}, "unknown option '--voltage'"},
+        {{"--formatting", "json"}, "unknown option '--formatting'"},
+        // One dash before a whole name or code: the long option it names.
+        {{"-rh", "0.001"}, "unknown option '-rh'; did you mean '--rh'?"},
+        {{"-hh", "1"}, "unknown option '-hh'; did you mean '--hh'?"},
+        {{"-ih=10"}, "unknown option '-ih'; did you mean '--ih'?"},
+        {{"-material", "cu"}, "unknown option '-material'; did you mean '--material'?"},
+        {{"-TH", "50"}, "unknown option '-TH'; did you mean '--th'?"},
+        {{"-help"}, "unknown option '-help'; did you mean '--help'?"},
+        {{"--rh", "1", "-tempco", "1"}, "unknown option '-tempco'; did you mean '--tempco'?"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-mxx"}, "-m/--material: unknown material 'xx' (cu, al, st, ni or pr, in lower case)"},
+        {{"stray", "--frobnicate"}, "unexpected argument 'stray'"},
     };
     for (const Row& row : rows) {
         std::string joined;
         for (const char* arg : row.args) joined += std::string(arg) + " ";
         EXPECT_EQ(usageErrorOf(row.args), row.message) << joined;
     }
+}
+
+TEST(CliOptions, ValuesThatLookLikeOptionsAreValues) {
+    // Only an argument getopt is about to read as an option is taken for a
+    // misspelt one: a value after its option is a value, a cluster is a
+    // cluster.
+    const CommandLine cluster = parse({"--rh", "1", "--ih", "1", "--th", "1", "-mcu"});
+    EXPECT_EQ(cluster.inputs.material, "cu");
+    const CommandLine helpCluster = parse({"-hmcu"});
+    EXPECT_TRUE(helpCluster.help);
+    EXPECT_EQ(helpCluster.inputs.material, "cu");
+    EXPECT_EQ(usageErrorOf({"-m", "-rh"}),
+              "-m/--material: unknown material '-rh' (cu, al, st, ni or pr, in lower case)");
+    EXPECT_EQ(usageErrorOf({"--batch", "-hh", "--batch", "x"}), "--batch: given more than once");
 }
 
 TEST(CliOptions, BatchNeedsNoInputsAndDefaultsToCsv) {
@@ -142,6 +199,40 @@ TEST(CliOptions, HelpAndVersionNeedNothingElse) {
     for (const char* word : {"--resistance", "--rh", "--tempco", "--format", "--batch", "--wire", "cu", "pr",
                              "Exit status", "Examples"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+// Characters, not bytes: a UTF-8 continuation byte adds no column.
+std::size_t columns(std::string_view line) {
+    std::size_t count = 0;
+    for (const char c : line)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+TEST(CliOptions, HelpFitsAnEightyColumnTerminal) {
+    // 79 columns: a line of 80 wraps on many terminals, leaving an empty row.
+    const std::string usage = usageText();
+    ASSERT_FALSE(usage.empty());
+    EXPECT_EQ(usage.back(), '\n');
+    std::size_t start = 0;
+    int number = 1;
+    while (start < usage.size()) {
+        const std::size_t end = usage.find('\n', start);
+        const std::string_view line = std::string_view(usage).substr(start, end - start);
+        EXPECT_LE(columns(line), 79U) << "line " << number << ": " << line;
+        EXPECT_EQ(line.find('\t'), std::string_view::npos) << "line " << number << " has a tab";
+        start = end + 1;
+        ++number;
+    }
+    EXPECT_TRUE(usage.ends_with("\nFull documentation: man shuntcalc\n"));
+}
+
+TEST(CliOptions, VersionGivesCopyrightAndLicence) {
+    const std::string version = versionText();
+    EXPECT_TRUE(version.starts_with(std::string("shuntcalc ") + SHUNTCALC_VERSION + "\nCopyright (c) "));
+    EXPECT_NE(version.find("\nLicense MIT: <https://opensource.org/licenses/MIT>.\n"), std::string::npos);
+    EXPECT_NE(version.find("There is NO WARRANTY"), std::string::npos);
+    EXPECT_EQ(version.back(), '\n');
 }
 
 }  // namespace

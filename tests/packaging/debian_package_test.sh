@@ -145,8 +145,8 @@ $(cat "$work/hardening.txt")"
         give_up "$arch: the packaged changelog is not debian/changelog"
 
     if [ "$arch" = "$native" ]; then runner=(); else read -r -a runner <<< "${emulator[$arch]}"; fi
-    [ "$("${runner[@]}" "$program" --version)" = "shuntcalc $version" ] ||
-        give_up "$arch: the packaged program's --version is '$("${runner[@]}" "$program" --version)'"
+    [ "$("${runner[@]}" "$program" --version | head -n 1)" = "shuntcalc $version" ] ||
+        give_up "$arch: the packaged program's --version is '$("${runner[@]}" "$program" --version | head -n 1)'"
     run_example "$program" "$work/pages-$arch.txt"
     cmp -s "$work/pages-$arch.txt" "$srcdir/tests/scripts/expected/typical.txt" ||
         give_up "$arch: the packaged program's pages differ from the expected ones:

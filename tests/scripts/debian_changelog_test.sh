@@ -115,7 +115,7 @@ grep -q ';' "$work/debian.words" || fail "debian/changelog has not a single semi
 newest=$(sed -n 's/^## \[\([0-9]*\.[0-9]*\.[0-9]*\)\] - .*/\1/p' "$srcdir/CHANGELOG.md" | head -n 1)
 packaged=$(sed -n '1s/^[a-z0-9.+-]* (\([^)]*\)).*/\1/p' "$srcdir/debian/changelog")
 built=$(configured_version "$builddir")
-program=$("$bin" --version)
+program=$("$bin" --version | head -n 1)
 [ -n "$newest" ] || fail "CHANGELOG.md has no release heading"
 [ "$packaged" = "$newest" ] || fail "debian/changelog's version is '$packaged', CHANGELOG.md's newest release $newest"
 [ "$built" = "$newest" ] || fail "the build's project version is '$built', CHANGELOG.md's newest release $newest"

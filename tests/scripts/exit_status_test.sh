@@ -66,6 +66,16 @@ diff -u "$work/readme.tsv" "$work/manpage.tsv" > "$work/tables.diff" ||
     fail "the README's and the manual page's tables of exit statuses differ:
 $(cat "$work/tables.diff")"
 
+# --- --help gives the command line's rows of the same table, word for word ---
+"$bin" --help | awk '/^Exit status:$/ { inside = 1; next } inside && /^$/ { exit } inside' |
+    tr -s ' \n' '  ' > "$work/help-statuses"
+[ -s "$work/help-statuses" ] || fail "--help has no exit statuses"
+while IFS=$'\t' read -r status run when; do
+    [ "$run" = options ] || [ "$run" = both ] || continue
+    grep -qF -- " $status $when" "$work/help-statuses" ||
+        fail "--help lacks the table's row '$status $run: $when'; it says: $(cat "$work/help-statuses")"
+done < "$work/readme.tsv"
+
 # --- each way of reaching an end, run against the status the table gives ---
 pty() { timeout 60 python3 "$here/lib/pty_session.py" "$@"; }
 
@@ -164,6 +174,11 @@ end_cannot_compute() {
     expect "options: a zero overheating" "$1" options --rh 0.001 --ih 10 --th 0 -m cu
     expect "options: a batch with a failed row" "$1" options --batch "$work/bad_row.csv" --rh 0.001 --th 50
     expect "options: a batch file that cannot be read on" "$1" options --batch "$work/unterminated.csv" --rh 0.001 --th 50
+    expect "options: a missing batch file" "$1" options --batch "$work/none.csv" --rh 0.001 --th 50
+    grep -q "No such file or directory" "$work/err" || fail "a missing batch file without the reason: $(cat "$work/err")"
+    grep -q "Try" "$work/err" && fail "a missing batch file with a hint that cannot help: $(cat "$work/err")"
+    expect "options: a directory as the batch file" "$1" options --batch "$work" --rh 0.001 --th 50
+    grep -q "Is a directory" "$work/err" || fail "a directory as the batch file without the reason: $(cat "$work/err")"
 }
 end_usage() {
     expect "options: an unknown option" "$1" options --bogus
@@ -171,7 +186,8 @@ end_usage() {
     expect "options: an unreadable value" "$1" options --rh 0.001 --ih ten --th 50 -m cu
     expect "options: a conflicting pair" "$1" options --rh 0.001 --ih 10 --th 50 --dh 1 -m cu
     expect "options: a missing input" "$1" options --rh 0.001 --th 50 -m cu
-    expect "options: a missing file" "$1" options --batch "$work/none.csv" --rh 0.001 --th 50
+    expect "options: an empty value" "$1" options --rh "" --ih 10 --th 50 -m cu
+    expect "options: an option given twice" "$1" options --rh 0.001 --ih 10 --th 50 -m cu --format csv --format json
 }
 
 # run<TAB>a phrase of the row's text<TAB>the function that reaches that end

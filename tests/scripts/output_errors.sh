@@ -89,6 +89,33 @@ for format in csv json; do
   [ "$(cat "$work/err")" = 'shuntcalc: cannot write the output: Broken pipe' ] ||
     fail "endless batch ($format), closed pipe with SIGPIPE ignored: message is '$(cat "$work/err")'"
 done
+
+# The command line's own writes, --help and --version among them, fail as
+# every other write does: the reason, the same words, status 1.
+cli_runs=(
+  '--help'
+  '--version'
+  '--rh 0.001 --ih 10 --th 50 -m cu'
+  '--rh 0.001 --ih 10 --th 50 -m cu --format json'
+  '--rh 0.001 --ih 10 --th 50 -m cu --format csv --wire awg'
+)
+# how the output is lost|the reason
+losses=('full disk|No space left on device' 'closed output|Bad file descriptor' 'closed pipe with SIGPIPE ignored|Broken pipe')
+for args in "${cli_runs[@]}"; do
+  for loss in "${losses[@]}"; do
+    how=${loss%%|*}
+    # shellcheck disable=SC2086 # the options are words without blanks
+    case $how in
+      'full disk') LANG=C.UTF-8 "$bin" $args >/dev/full 2>"$work/err" ;;
+      'closed output') LANG=C.UTF-8 "$bin" $args >&- 2>"$work/err" ;;
+      *) (trap '' PIPE; LANG=C.UTF-8 "$bin" $args >&"$gone" 2>"$work/err") ;;
+    esac
+    status=$?
+    [ "$status" -eq 1 ] || fail "$args, $how: exited with $status"
+    [ "$(cat "$work/err")" = "shuntcalc: cannot write the output: ${loss#*|}" ] ||
+      fail "$args, $how: message is '$(cat "$work/err")'"
+  done
+done
 exec {gone}>&-
 
 finish "output errors"
