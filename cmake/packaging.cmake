@@ -25,6 +25,11 @@ gzip_file(${CMAKE_BINARY_DIR}/doc/shuntcalc.1 ${CMAKE_BINARY_DIR}/doc/shuntcalc.
 gzip_file(${PROJECT_SOURCE_DIR}/debian/changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 add_custom_target(compressed_docs ALL
   DEPENDS ${CMAKE_BINARY_DIR}/doc/shuntcalc.1.gz ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+# Built with the program, so that whatever builds it alone (scripts/run.sh,
+# `--target shuntcalc`) leaves a folder that `cmake --install` can install.
+if(TARGET shuntcalc)
+  add_dependencies(shuntcalc compressed_docs)
+endif()
 
 install(FILES ${CMAKE_BINARY_DIR}/doc/shuntcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz ${PROJECT_SOURCE_DIR}/debian/copyright

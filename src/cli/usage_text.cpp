@@ -55,7 +55,7 @@ Output:
 Examples:
   shuntcalc --rh 0.001 --ih 10 --th 50 -m cu
   shuntcalc --rh 0.001 --ih 10 --th 50 --hh 0 -m cu --format json --wire awg
-  shuntcalc --batch ranges.csv --th 50 -m cu > results.csv
+  shuntcalc --batch ranges.csv --rh 0.001 --th 50 -m cu > results.csv
 
 Exit status:
   0  the results were written (every row of a batch)

@@ -40,6 +40,41 @@ trap 'rm -rf "$work"' EXIT
 touch "$work/rows.csv"
 expect "$work/rows.csv" --batch "$work/r"
 
+# File names after --batch stay whole, whatever they hold: each name is one
+# reply, neither split at blanks nor expanded as a pattern. Each case: what
+# is typed after the folder, then every reply as a name in that folder,
+# separated by '|' (which none of these names holds).
+mkdir "$work/dir with blank"
+for name in 'my rows.csv' 'two  blanks.csv' $'tab\there.csv' "it's.csv" 'star*.csv' starling.csv \
+            'dir with blank/in it.csv'; do
+    touch "$work/$name"
+done
+batch_cases=(
+    'my r'             'my rows.csv'
+    'two'              'two  blanks.csv'
+    'tab'              $'tab\there.csv'
+    'it'               "it's.csv"
+    'star'             'star*.csv|starling.csv'
+    'star*'            'star*.csv'
+    'dir w'            'dir with blank'
+    'dir with blank/'  'dir with blank/in it.csv'
+)
+for ((i = 0; i < ${#batch_cases[@]}; i += 2)); do
+    typed=${batch_cases[i]}
+    IFS='|' read -r -a names <<< "${batch_cases[i + 1]}"
+    COMP_WORDS=(shuntcalc --batch "$work/$typed")
+    COMP_CWORD=2
+    COMPREPLY=()
+    _shuntcalc
+    want=() got=()
+    for name in "${names[@]}"; do want+=("$work/$name"); done
+    mapfile -t got < <(printf '%s\n' "${COMPREPLY[@]}" | sort)
+    mapfile -t want < <(printf '%s\n' "${want[@]}" | sort)
+    shown_got=$(declare -p got) shown_want=$(declare -p want)
+    [ "${shown_got#*=}" = "${shown_want#*=}" ] ||
+        fail "completing --batch '$work/$typed' gave ${#COMPREPLY[@]} replies ${shown_got#*=}, not ${shown_want#*=}"
+done
+
 # Every long option offered is one the program knows: none is refused as unknown.
 for option in $(complete_words --); do
     [[ $option == --* ]] || continue

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Every command the README shows in its set-up, usage and benchmark sections
-# works as written, run as a newcomer runs them: in a fresh clone of this
-# checkout, one after the other in the README's order, each from where the
-# one before left off (the first clones and changes into the checkout).
+# Every command the README shows in its set-up, usage, install, packaging,
+# benchmark and platform sections works as written, run as a newcomer runs
+# them: in a fresh clone of this checkout, one after the other in the
+# README's order, each from where the one before left off (the first clones
+# and changes into the checkout). So the install and package commands run
+# after `scripts/run.sh` and the benchmarks alone, as a reader who skips the
+# tests would run them. Then the examples of `shuntcalc --help` run where the
+# README's commands left off, with the files those made (ranges.csv).
 #
 # Which commands: the indented code blocks of the sections named below
 # (fenced blocks hold output, not commands). In a block with lines that begin
@@ -15,7 +19,11 @@
 # so one that starts the interactive program gets them as from a pipe.
 # Commands that install packages (apt-get, dpkg) run only as root and are
 # skipped with a message otherwise; scripts/test.sh is what runs this test,
-# so it is skipped too. In the clone `<repository-url>` is this checkout.
+# so it is skipped too, and so are the commands that build a whole preset
+# or run ctest: those are the steps scripts/test.sh takes one by one, and
+# here they would run this test inside itself. In the clone
+# `<repository-url>` is this checkout, and HOME an empty folder (so that
+# `~/.local` is one of the test's own).
 #
 # The clone builds natively with the default preset, so a cross build and
 # the sanitizer builds skip this test (status 77): it runs once, from the
@@ -44,7 +52,8 @@ if [ -n "$(git -C "$srcdir" status --porcelain --untracked-files=no)" ]; then
     echo "note: the checkout has uncommitted changes; the clone, and so this test, has only what is committed"
 fi
 
-sections=("Set-up on a fresh Debian machine" "Using it" "Scripted use" "Command line" "Benchmarks")
+sections=("Set-up on a fresh Debian machine" "Using it" "Scripted use" "Command line" "Building and testing by hand"
+          "Benchmarks" "Platforms")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -132,17 +141,21 @@ for file in "$work"/commands/[0-9][0-9][0-9]; do
             echo "skipped: $command (it is what runs this test)"
             continue ;;
         apt-get|dpkg|su|sudo)
-            if [ "$(id -u)" -ne 0 ]; then
+            if [ "$(id -u)" -ne 0 ] && [[ $command != 'dpkg -x '* ]]; then
                 echo "skipped: $command (installs packages; this test runs them only as root)"
                 continue
             fi ;;
     esac
+    if [[ $command == *ctest* ]] || { [[ $command == *'cmake --build --preset'* ]] && [[ $command != *--target* ]]; }; then
+        echo "skipped: $command (a whole build or test run, which scripts/test.sh makes as a step of its own)"
+        continue
+    fi
     command=${command//<repository-url>/$srcdir}
     echo "+ $command"
     started=$SECONDS
     status=0
     (cd "$(cat "$work/cwd")" &&
-        APT_CONFIG="$work/apt.conf" DEBIAN_FRONTEND=noninteractive timeout 900 bash -c "$command"$'\n''status=$?; pwd > "$1"; exit $status' readme "$work/cwd") \
+        HOME="$work/home" APT_CONFIG="$work/apt.conf" DEBIAN_FRONTEND=noninteractive timeout 900 bash -c "$command"$'\n''status=$?; pwd > "$1"; exit $status' readme "$work/cwd") \
         < "$work/keys" > "$work/output" 2>&1 || status=$?
     echo "  ($((SECONDS - started)) s)"
     if [ "$status" -ne 0 ]; then
@@ -153,5 +166,29 @@ $(tail -n 20 "$work/output")"
 $(cat "$work/output.diff")"
     fi
 done
+
+# --- the examples of --help, where the README's commands left off ---
+# The README makes the files they name (its ranges.csv), and the program
+# is the clone's, as the README built it.
+cwd=$(cat "$work/cwd")
+clone_binary=$work/home/shuntcalc/build/default/bin/shuntcalc
+if [ ! -x "$clone_binary" ]; then
+    fail "the README's commands built no $clone_binary, whose --help examples this test runs"
+else
+    "$clone_binary" --help > "$work/help" 2>&1 || fail "shuntcalc --help ended with status $?"
+    examples=$(sed -n '/^Examples:$/,/^$/{/^  /s/^  //p}' "$work/help")
+    [ -n "$examples" ] || fail "shuntcalc --help shows no examples under 'Examples:'"
+    while IFS= read -r command; do
+        [ -n "$command" ] || continue
+        echo "+ $command   (an example of --help, in $cwd)"
+        status=0
+        (cd "$cwd" && PATH=$(dirname "$clone_binary"):$PATH timeout 60 bash -c "$command") \
+            < /dev/null > "$work/output" 2>&1 || status=$?
+        if [ "$status" -ne 0 ]; then
+            fail "the --help example '$command' ended with status $status, after the README's commands; its last lines:
+$(tail -n 20 "$work/output")"
+        fi
+    done <<< "$examples"
+fi
 
 finish "README commands"
