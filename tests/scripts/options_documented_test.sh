@@ -35,8 +35,10 @@ grep -E '^ {2,8}-' "$work/help.txt" | sed -E 's/^ +//; s/  .*//' | options "$wor
 # line after each .TP), with groff's \- as a dash.
 sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" | sed -n '/^\.TP/{n;p}' | sed 's/\\-/-/g' | options "$work/manual"
 
-# The README's "Command line" section, prose, tables and commands alike.
-sed -n '/^## Command line$/,/^## /p' "$src/README.md" | sed '$d' | options "$work/readme"
+# The README's "Command line" section: the first cells of its option table.
+# Its prose and examples may name options that do not exist, to show how a
+# misspelt one is answered (--frmat, -rh).
+sed -n '/^## Command line$/,/^## /p' "$src/README.md" | sed -n 's/^| *\(`-[^|]*\)|.*/\1/p' | options "$work/readme"
 
 # The completion: what it offers after a lone dash.
 . "$src/completions/shuntcalc"
@@ -50,7 +52,7 @@ places=(help manual readme completion)
 declare -A where=(
     [help]="the option lines of --help"
     [manual]="the manual page's OPTIONS section"
-    [readme]="the README's Command line section"
+    [readme]="the README's option table (Command line)"
     [completion]="the completion's words"
 )
 for place in "${places[@]}"; do
