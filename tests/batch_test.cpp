@@ -67,7 +67,7 @@ TEST(Batch, RowsInOrderWithTheirErrorsAndTheRunGoesOn) {
         errorRow(6, "\"cannot compute the length: the current is 0, so the diameter comes out as 0, and so is the value "
                     "divided by it (0 divided by 0)\""),
         errorRow(7, "\"the row has 1 field, the header 2\""),
-        errorRow(8, "\"material: unknown material 'CU' (cu, al, st, ni or pr, in lower case)\""),
+        errorRow(8, "\"material: unknown material 'CU' (cu, al, st, ni, pr, manganin or constantan, in lower case)\""),
         "9,round_wire_design,ni,0.001,7,50,2.752423,,,5.6667104,5.9500456,49.000004,1.05,0.015,0.75,",
     };
     EXPECT_EQ(result.lines, expected);
@@ -122,7 +122,7 @@ TEST(Batch, FilesThatCannotBeReadOnNameTheLine) {
         {"empty", "", "test.csv: line 1: no header line (the file is empty)", 0},
         {"unknown column", "ih,volts\n1,2\n",
          "test.csv: line 1: unknown column 'volts'; the columns are resistance (rh), current (ih), overheating (th), "
-         "thickness (hh), diameter (dh), width (wh), resistivity (ro), tempco, material", 0},
+         "thickness (hh), diameter (dh), width (wh), resistivity (ro), tempco, density, material", 0},
         {"twice", "rh,Resistance\n", "test.csv: line 1: column 'Resistance' names a quantity a second time", 0},
         {"bad header", "ih,\xff\n", "test.csv: line 1: the header's field 2 is not valid UTF-8", 0},
         {"unterminated quote", "ih\n1\n\"2\n3\n", "test.csv: line 3: a quoted field begins here and never ends (a quote is missing)", 1},
@@ -162,7 +162,7 @@ TEST(Batch, ControlCharactersOfTheFileAreEscapedInEveryMessage) {
     const std::vector<std::string> expected = {
         kCsvHeader,
         errorRow(2, "current: '\\033]0;TITLE\\007' is not a number (Redo from start)"),
-        errorRow(3, "\"material: unknown material '\\033[2J' (cu, al, st, ni or pr, in lower case)\""),
+        errorRow(3, "\"material: unknown material '\\033[2J' (cu, al, st, ni, pr, manganin or constantan, in lower case)\""),
         errorRow(4, "current: '5\\r' is not a number (Redo from start)"),
     };
     EXPECT_EQ(cells.lines, expected);

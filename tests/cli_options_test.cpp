@@ -93,7 +93,7 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
         {{"--current", "1,5"}, "--current: '1,5' is not a number (Redo from start)"},
         {{"--th", "1E39"}, "--th: '1E39' is beyond the single-precision range, about 3.4E+38 (Overflow)"},
         {{"--ih", "40000%"}, "--ih: '40000%' does not fit its type mark (Type mismatch)"},
-        {{"-m", "CU"}, "-m/--material: unknown material 'CU' (cu, al, st, ni or pr, in lower case)"},
+        {{"-m", "CU"}, "-m/--material: unknown material 'CU' (cu, al, st, ni, pr, manganin or constantan, in lower case)"},
         {{"--format", "xml"}, "--format: unknown format 'xml' (text, json or csv)"},
         {{"--wire", "swg"}, "--wire: unknown series 'swg' (awg or r20)"},
         {{"--rh", "1", "--resistance", "2"}, "--resistance: given more than once"},

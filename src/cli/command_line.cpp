@@ -12,6 +12,7 @@
 #include "cli/csv_output.h"
 #include "cli/descriptor_streams.h"
 #include "cli/json_output.h"
+#include "cli/list_output.h"
 #include "cli/options.h"
 #include "cli/outcome.h"
 #include "cli/text_output.h"
@@ -54,6 +55,14 @@ int runSingle(const CommandLine& line) {
         break;
     }
     }
+    return kSuccess;
+}
+
+int runList(const CommandLine& line) {
+    const ListFormat format = line.format == OutputFormat::Json  ? ListFormat::Json
+                              : line.format == OutputFormat::Csv ? ListFormat::Csv
+                                                                 : ListFormat::Text;
+    std::cout << (*line.list == ListRequest::Materials ? materialList(format) : wireList(line.listSeries, format));
     return kSuccess;
 }
 
@@ -110,7 +119,7 @@ int runCommandLine(int argc, char* argv[]) {
         std::cout << "shuntcalc " << SHUNTCALC_VERSION << '\n';
         return kSuccess;
     }
-    const int status = line.batchFile ? runBatchFile(line) : runSingle(line);
+    const int status = line.list ? runList(line) : line.batchFile ? runBatchFile(line) : runSingle(line);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "shuntcalc: cannot write the results to standard output\n";

@@ -15,6 +15,9 @@ constexpr std::array<std::string_view, 12> kFigureKeys = {
     "length", "cross_section", "surface", "resistivity", "tempco", "temperature_error"};
 constexpr std::array<std::string_view, 6> kWireFigureKeys = {
     "diameter", "length", "cross_section", "surface", "overheating", "temperature_error"};
+// The designer's figures came later: their columns follow all of the
+// earlier ones, the standard wire's too, so that no earlier column moves.
+constexpr std::array<std::string_view, 4> kDesignerKeys = {"power", "voltage_drop", "current_density", "mass"};
 
 bool needsQuotes(std::string_view cell) { return cell.find_first_of(",\"\r\n") != std::string_view::npos; }
 
@@ -55,12 +58,14 @@ void emitCells(Sink& sink, const Outcome& outcome, long line, CsvColumns columns
     sink.text(caseName(outcome.designed.sizingCase));
     sink.text(outcome.designed.material);
     emitFigureCells(sink, &outcome.designed, kFigureKeys);
+    const auto& wire = outcome.standardWire;
     if (columns.standardWire) {
-        const auto& wire = outcome.standardWire;
         sink.text(wire ? seriesName(wire->series) : std::string_view{});
         sink.text(wire ? std::string_view(wire->wire.name) : std::string_view{});
         emitFigureCells(sink, wire ? &wire->sizing : nullptr, kWireFigureKeys);
     }
+    emitFigureCells(sink, &outcome.designed, kDesignerKeys);
+    if (columns.standardWire) emitFigureCells(sink, wire ? &wire->sizing : nullptr, kDesignerKeys);
     if (columns.batch) sink.text({});
 }
 
@@ -95,7 +100,8 @@ struct RecordWriter {
 };
 
 std::size_t columnCount(CsvColumns columns) {
-    return kFigureKeys.size() + 2 + (columns.batch ? 2 : 0) + (columns.standardWire ? 2 + kWireFigureKeys.size() : 0);
+    return kFigureKeys.size() + kDesignerKeys.size() + 2 + (columns.batch ? 2 : 0) +
+           (columns.standardWire ? 2 + kWireFigureKeys.size() + kDesignerKeys.size() : 0);
 }
 
 }  // namespace
@@ -110,6 +116,10 @@ std::vector<std::string> csvHeader(CsvColumns columns) {
         header.emplace_back("standard_wire_series");
         header.emplace_back("standard_wire_name");
         for (std::string_view key : kWireFigureKeys) header.push_back("standard_wire_" + std::string(key));
+    }
+    for (std::string_view key : kDesignerKeys) header.emplace_back(key);
+    if (columns.standardWire) {
+        for (std::string_view key : kDesignerKeys) header.push_back("standard_wire_" + std::string(key));
     }
     if (columns.batch) header.emplace_back("error");
     return header;

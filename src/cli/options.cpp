@@ -23,6 +23,8 @@ enum : int {
     kFormat,
     kBatch,
     kWire,
+    kListMaterials,
+    kListWires,
     kFirstInput,
 };
 
@@ -38,6 +40,8 @@ std::vector<option> optionTable() {
     table.push_back({"format", required_argument, nullptr, kFormat});
     table.push_back({"batch", required_argument, nullptr, kBatch});
     table.push_back({"wire", required_argument, nullptr, kWire});
+    table.push_back({"list-materials", no_argument, nullptr, kListMaterials});
+    table.push_back({"list-wires", required_argument, nullptr, kListWires});
     table.push_back({"help", no_argument, nullptr, kHelp});
     table.push_back({"version", no_argument, nullptr, kVersion});
     table.push_back({nullptr, 0, nullptr, 0});
@@ -100,6 +104,8 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
     CommandLine line;
     bool formatGiven = false;
     std::array<bool, kNumberInputs> given{};
+    std::string listName;   // the list option, for the messages
+    std::string otherName;  // the first option that is neither a list nor --format
 
     opterr = 0;
     optind = 0;  // a fresh scan, also when called again
@@ -113,6 +119,13 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
         }
         const std::string name = optionName(table, value, longIndex);
         const std::string_view text = optarg != nullptr ? optarg : "";
+        if (value == kListMaterials || value == kListWires) {
+            if (line.list && listName == name) throw UsageError(name + ": given more than once");
+            if (line.list) throw UsageError(listName + " cannot be used together with " + name);
+            listName = name;
+        } else if (value != kFormat && otherName.empty()) {
+            otherName = name;
+        }
         switch (value) {
         case kHelp: line.help = true; break;
         case kVersion: line.version = true; break;
@@ -133,6 +146,14 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
             line.wire = seriesByName(text);
             if (!line.wire) throw UsageError("--wire: unknown series '" + printable(text) + "' (awg or r20)");
             break;
+        case kListMaterials: line.list = ListRequest::Materials; break;
+        case kListWires: {
+            const auto series = seriesByName(text);
+            if (!series) throw UsageError("--list-wires: unknown series '" + printable(text) + "' (awg or r20)");
+            line.list = ListRequest::Wires;
+            line.listSeries = *series;
+            break;
+        }
         default: {
             const auto input = static_cast<Input>(value - kFirstInput);
             bool& seen = given[static_cast<std::size_t>(input)];
@@ -146,6 +167,11 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
     }
     if (optind < argc) throw UsageError("unexpected argument '" + printable(argv[optind]) + "'");
     if (line.help || line.version) return line;
+    if (line.list) {
+        // A list is the program's own table: there is nothing to compute.
+        if (!otherName.empty()) throw UsageError(listName + " cannot be used together with " + otherName);
+        return line;
+    }
     if (line.batchFile && !formatGiven) line.format = OutputFormat::Csv;
     checkComplete(line, formatGiven);
     return line;

@@ -120,7 +120,7 @@ usage "--diameter cannot be used together with --thickness" --dh 1 --hh 1
 usage "--overheating cannot be used together with --width" --th 1 --wh 1
 usage "missing --overheating (--th): the round-wire design needs it" --rh 1 --ih 1 -m cu
 usage "missing --thickness (--hh): the calculation from a width needs it" --rh 1 --ih 1 --wh 1 -m cu
-usage "-m/--material: unknown material 'Cu' (cu, al, st, ni or pr, in lower case)" -m Cu
+usage "-m/--material: unknown material 'Cu' (cu, al, st, ni, pr, manganin or constantan, in lower case)" -m Cu
 usage "--format: unknown format 'yaml' (text, json or csv)" --format yaml
 usage "--wire needs a round-wire design (an overheating, no diameter or width, a thickness of 0 or none), not the strip design" \
     --rh 1 --ih 1 --th 1 --hh 1 -m cu --wire awg
