@@ -53,6 +53,15 @@ TEST(CliOutput, JsonReadsBackToTheStoredSinglesAndTheScreenFigures) {
         const std::string text = outcomeJson(outcome, std::nullopt, layout);
         EXPECT_EQ(text.find('\n') == std::string::npos, layout == JsonLayout::OneLine);
         const nlohmann::json json = nlohmann::json::parse(text);
+        // The schema's version comes first.
+        EXPECT_EQ(text.substr(0, text.find(',')), layout == JsonLayout::OneLine ? "{\"schema\": 1" : "{\n  \"schema\": 1");
+        EXPECT_EQ(json["schema"], kJsonSchema);
+        EXPECT_EQ(json["power"]["shown"], ".1");
+        EXPECT_EQ(json["power"]["unit"], "W");
+        EXPECT_EQ(json["voltage_drop"]["shown"], "10");
+        EXPECT_EQ(json["voltage_drop"]["unit"], "mV");
+        EXPECT_EQ(json["current_density"]["unit"], "A/mm²");
+        EXPECT_EQ(json["mass"]["unit"], "g");
         EXPECT_EQ(json["case"], "round_wire_design");
         EXPECT_EQ(json["material"], "cu");
         EXPECT_FALSE(json.contains("line"));
@@ -71,15 +80,34 @@ TEST(CliOutput, JsonReadsBackToTheStoredSinglesAndTheScreenFigures) {
         EXPECT_EQ(wire["series"], "awg");
         EXPECT_EQ(wire["name"], "AWG 19");
         EXPECT_EQ(wire["diameter"]["shown"], ".912");
-        for (const char* key : {"length", "cross_section", "surface", "overheating", "temperature_error"})
+        for (const char* key : {"length", "cross_section", "surface", "overheating", "temperature_error", "power",
+                                "voltage_drop", "current_density", "mass"})
             EXPECT_TRUE(wire.contains(key)) << key;
+        EXPECT_FALSE(wire.contains("schema"));  // only the object written is versioned
+        // The wire one can buy is thicker: the same power, a lower density of current.
+        EXPECT_EQ(wire["power"]["value"], json["power"]["value"]);
+        EXPECT_LT(wire["current_density"]["value"].get<double>(), json["current_density"]["value"].get<double>());
     }
+}
+
+TEST(CliOutput, JsonWithoutADensityHasNoMass) {
+    Inputs own = copperWire();
+    own.material.reset();
+    own[Input::Resistivity] = 0.0175f;
+    const nlohmann::json json = nlohmann::json::parse(outcomeJson(calculateOutcome(own, std::nullopt), std::nullopt, JsonLayout::OneLine));
+    EXPECT_FALSE(json.contains("mass"));
+    EXPECT_TRUE(json.contains("current_density"));
+    own[Input::Density] = 8.96f;
+    const nlohmann::json dense = nlohmann::json::parse(outcomeJson(calculateOutcome(own, std::nullopt), std::nullopt, JsonLayout::OneLine));
+    const nlohmann::json copper = nlohmann::json::parse(outcomeJson(calculateOutcome(copperWire(), std::nullopt), std::nullopt, JsonLayout::OneLine));
+    EXPECT_EQ(dense["mass"], copper["mass"]);
 }
 
 TEST(CliOutput, JsonEscapesWhatAnErrorQuotes) {
     const std::string text = errorJson(7, "current: 'a\"b\\c\x01' is not a number \xff");
     const nlohmann::json json = nlohmann::json::parse(text);
     EXPECT_EQ(json["line"], 7);
+    EXPECT_TRUE(text.starts_with("{\"schema\": 1, ")) << text;
     EXPECT_EQ(json["error"], "current: 'a\"b\\c\x01' is not a number \xEF\xBF\xBD");  // a bad byte becomes U+FFFD
 }
 
@@ -92,11 +120,33 @@ TEST(CliOutput, CsvQuotesByRfc4180AndLeavesAbsentQuantitiesEmpty) {
     ASSERT_EQ(header.size(), cells.size());
     const std::vector<std::string> expectedHeader = {"case", "material", "resistance", "current", "overheating",
                                                      "diameter", "thickness", "width", "length", "cross_section",
-                                                     "surface", "resistivity", "tempco", "temperature_error"};
+                                                     "surface", "resistivity", "tempco", "temperature_error",
+                                                     "power", "voltage_drop", "current_density", "mass"};
     EXPECT_EQ(header, expectedHeader);
+    const auto stored = [&](const char* key) { return shortestDecimal(findFigure(outcome.designed, key)->value); };
     const std::vector<std::string> expectedCells = {"round_wire_design", "cu", "0.001", "10", "50", "0.8917971",
-                                                    "", "", "35.69308", "0.6246289", "100.00001", "0.0175", "0.4", "20"};
+                                                    "", "", "35.69308", "0.6246289", "100.00001", "0.0175", "0.4", "20",
+                                                    "0.1", "10", stored("current_density"), stored("mass")};
     EXPECT_EQ(cells, expectedCells);
+
+    // The designer's columns come after every earlier one, the standard
+    // wire's too, so that none of those moves; a mass without a density is empty.
+    const std::vector<std::string> wireHeader = csvHeader({true, false});
+    const std::vector<std::string> wireTail(wireHeader.end() - 10, wireHeader.end());
+    const std::vector<std::string> expectedTail = {
+        "standard_wire_temperature_error", "power", "voltage_drop", "current_density", "mass",
+        "standard_wire_power", "standard_wire_voltage_drop", "standard_wire_current_density", "standard_wire_mass"};
+    EXPECT_EQ(std::vector<std::string>(wireTail.begin() + 1, wireTail.end()), expectedTail);
+    EXPECT_EQ(wireHeader[13], "temperature_error");
+    EXPECT_EQ(wireHeader[14], "standard_wire_series");
+    Inputs own = copperWire();
+    own.material.reset();
+    own[Input::Resistivity] = 0.0175f;
+    const std::vector<std::string> ownCells = csvCells(calculateOutcome(own, WireSeries::Awg), 0, {true, false});
+    ASSERT_EQ(ownCells.size(), wireHeader.size());
+    EXPECT_EQ(ownCells[wireHeader.size() - 5], "");  // mass
+    EXPECT_EQ(ownCells.back(), "");                  // standard_wire_mass
+    EXPECT_EQ(ownCells[wireHeader.size() - 6], stored("current_density"));
 
     const CsvColumns batchWire{true, true};
     EXPECT_EQ(csvHeader(batchWire).front(), "line");
@@ -154,9 +204,39 @@ TEST(CliOutput, TextIsTheResultsScreenFromTheMaterialLineToTheError) {
         std::string expected;
         for (int row = 2; row < currentFrame().cursorRow; ++row) expected += testing::rowText(currentFrame(), row) + "\n";
         resetConsole();
-        EXPECT_EQ(text, expected);
+        ASSERT_EQ(text.substr(0, expected.size()), expected);
         EXPECT_EQ(text.substr(0, text.find('\n')), " Медь:   уд.сопp.= .0175 Ом*кв.мм/м");
+
+        // Below the screen's rows, after an empty one, the designer's figures.
+        const bool strip = in.has(Input::Thickness);
+        const std::string designer =
+            "\n"
+            " Медь:   плотность = 8.96 г/куб.см\n"
+            " Мощность = .1 Вт;                      Падение напряжения = 10 мВ\n" +
+            std::string(strip ? " Плотность тока = 18.2 А/кв.мм;         Масса = .154 г\n"
+                              : " Плотность тока = 16 А/кв.мм;           Масса = .2 г\n");
+        EXPECT_EQ(text.substr(expected.size()), designer);
     }
+}
+
+// A shunt alloy stands on the screen's rows as a material of one's own with
+// its resistivity, and is named by the density line; without a density
+// there is neither that line nor the mass.
+TEST(CliOutput, TextOfAnAlloyAndOfAMaterialWithoutADensity) {
+    Inputs alloy = copperWire();
+    alloy.material = "manganin";
+    const std::string manganin = outcomeText(calculateOutcome(alloy, std::nullopt), "UTF-8");
+    EXPECT_EQ(manganin.substr(0, manganin.find('\n')), " Свой матеpиал:   уд.сопp.= .47 Ом*кв.мм/м");
+    EXPECT_NE(manganin.find("\n Манганин:   плотность = 8.4 г/куб.см\n"), std::string::npos) << manganin;
+    EXPECT_NE(manganin.find(" Масса = "), std::string::npos) << manganin;
+
+    Inputs own = copperWire();
+    own.material.reset();
+    own[Input::Resistivity] = 0.0175f;
+    const std::string text = outcomeText(calculateOutcome(own, std::nullopt), "UTF-8");
+    EXPECT_EQ(text.find("плотность"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Масса"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n Плотность тока = 16 А/кв.мм\n"), std::string::npos) << text;
 }
 
 TEST(CliOutput, TextOfAStandardWireFollowsTheDesign) {
