@@ -3,6 +3,7 @@
 // that is the results screen's own rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "cli/csv_output.h"
 #include "cli/json_output.h"
+#include "cli/list_output.h"
 #include "cli/shortest_decimal.h"
 #include "cli/text_output.h"
 #include "console/screen/screen.h"
@@ -251,6 +253,89 @@ TEST(CliOutput, TextComesInTheLocaleCharset) {
     const Outcome outcome = calculateOutcome(copperWire(), std::nullopt);
     const std::string koi8 = outcomeText(outcome, "KOI8-R");
     EXPECT_EQ(koi8.substr(0, 6), " \xed\xc5\xc4\xd8:");  // " Медь:" in KOI8-R
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+// The lists are the program's own tables, read back: every material with
+// its stored singles, the alloys off the menu, every wire of a series.
+TEST(CliOutput, MaterialListInEachFormatReadsBackToTheTable) {
+    const std::vector<std::string> csv = linesOf(materialList(ListFormat::Csv));
+    ASSERT_EQ(csv.size(), kAllMaterials.size() + 1);
+    EXPECT_EQ(csv[0], "code,name,resistivity,tempco,density,menu");
+    const std::vector<std::string> json = linesOf(materialList(ListFormat::Json));
+    ASSERT_EQ(json.size(), kAllMaterials.size());
+    const std::vector<std::string> text = linesOf(materialList(ListFormat::Text));
+    ASSERT_EQ(text.size(), kAllMaterials.size() + 1);
+    const std::string_view onMenu[] = {"cu", "al", "st", "ni", "pr"};
+    for (std::size_t i = 0; i < kAllMaterials.size(); ++i) {
+        const Material& row = kAllMaterials[i];
+        SCOPED_TRACE(std::string(row.code));
+        const bool menu = std::find(std::begin(onMenu), std::end(onMenu), row.code) != std::end(onMenu);
+        const std::vector<std::string> cells = fieldsOf(csv[i + 1]);
+        ASSERT_EQ(cells.size(), 6u);
+        EXPECT_EQ(cells[0], row.code);
+        EXPECT_EQ(cells[1], row.name);
+        EXPECT_TRUE(sameBits(std::strtof(cells[2].c_str(), nullptr), row.ro));
+        EXPECT_TRUE(sameBits(std::strtof(cells[3].c_str(), nullptr), row.tc));
+        EXPECT_TRUE(sameBits(std::strtof(cells[4].c_str(), nullptr), row.density));
+        EXPECT_EQ(cells[5], menu ? "yes" : "no");
+
+        EXPECT_TRUE(json[i].starts_with("{\"schema\": 1, \"code\": ")) << json[i];
+        const nlohmann::json object = nlohmann::json::parse(json[i]);
+        EXPECT_EQ(object["code"], std::string(row.code));
+        EXPECT_EQ(object["resistivity"].get<float>(), row.ro);
+        EXPECT_EQ(object["tempco"].get<float>(), row.tc);
+        EXPECT_EQ(object["density"].get<float>(), row.density);
+        EXPECT_EQ(object["menu"], menu);
+
+        // The text table: the code first, every column where the header's starts.
+        EXPECT_TRUE(text[i + 1].starts_with(std::string(row.code) + " ")) << text[i + 1];
+        for (const char* heading : {"name", "resistivity", "tempco", "density", "on the menu"}) {
+            const std::size_t column = text[0].find(heading);
+            ASSERT_NE(column, std::string::npos) << heading;
+            EXPECT_EQ(text[i + 1][column - 1], ' ') << heading << ": " << text[i + 1];
+            EXPECT_NE(text[i + 1][column], ' ') << heading << ": " << text[i + 1];
+        }
+    }
+}
+
+TEST(CliOutput, WireListHasEveryWireOfTheSeries) {
+    for (WireSeries series : {WireSeries::Awg, WireSeries::R20}) {
+        const auto wires = wireSeries(series);
+        const std::vector<std::string> csv = linesOf(wireList(series, ListFormat::Csv));
+        const std::vector<std::string> json = linesOf(wireList(series, ListFormat::Json));
+        const std::vector<std::string> text = linesOf(wireList(series, ListFormat::Text));
+        ASSERT_EQ(csv.size(), wires.size() + 1);
+        ASSERT_EQ(json.size(), wires.size());
+        ASSERT_EQ(text.size(), wires.size() + 1);
+        EXPECT_EQ(csv[0], "name,diameter");
+        EXPECT_TRUE(text[0].starts_with("name ")) << text[0];
+        for (std::size_t i = 0; i < wires.size(); ++i) {
+            const std::vector<std::string> cells = fieldsOf(csv[i + 1]);
+            ASSERT_EQ(cells.size(), 2u);
+            EXPECT_EQ(cells[0], wires[i].name);
+            EXPECT_TRUE(sameBits(std::strtof(cells[1].c_str(), nullptr), wires[i].diameter)) << wires[i].name;
+            const nlohmann::json object = nlohmann::json::parse(json[i]);
+            EXPECT_EQ(object["schema"], kJsonSchema);
+            EXPECT_EQ(object["name"], wires[i].name);
+            EXPECT_EQ(object["diameter"].get<float>(), wires[i].diameter);
+            EXPECT_TRUE(text[i + 1].starts_with(wires[i].name + " ")) << text[i + 1];
+        }
+    }
 }
 
 }  // namespace
