@@ -1,6 +1,8 @@
 #include "cli/calculation.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 
 #include "base/fault.h"
 #include "cli/fault_reason.h"
@@ -132,7 +134,9 @@ Figure makeFigure(FigureId id, const ParamSet& p, float density = 0.0f) {
             throw CalculationError("cannot show " + std::string(quantityName(quantityOf(id))) + ": " + roundingReason());
         }
     }
-    return {info.key, storedValue(id, p, density), shown, info.unit};
+    // What is held is what was formed, but for the width, held as wh.
+    const float stored = id == FigureId::Width ? storedValue(id, p) : formed;
+    return {info.key, stored, shown, info.unit};
 }
 
 }  // namespace
@@ -167,18 +171,18 @@ Sizing calculate(const Inputs& inputs) {
 
     // Formed in the order the results screen forms them, so that the first
     // one that faults is the one the screen would stop at.
-    std::vector<Figure> formed;
-    std::vector<FigureId> ids = screenFigures(p);
-    for (FigureId id : ids) formed.push_back(makeFigure(id, p));
+    // Each figure in its place by id: a batch makes a set per row, so
+    // neither the set nor its order takes the heap or a search.
+    std::array<std::optional<Figure>, kFigureCount> byId{};
+    auto form = [&](FigureId id, float density) { byId[static_cast<std::size_t>(id)] = makeFigure(id, p, density); };
+    for (FigureId id : screenFigures(p)) form(id, 0.0f);
     // The coefficient is not on the screen, but a script wants it too.
-    ids.push_back(FigureId::Tempco);
-    formed.push_back(makeFigure(FigureId::Tempco, p));
+    form(FigureId::Tempco, 0.0f);
     // So are the figures a designer asks for; the mass only with a density.
-    for (FigureId id : {FigureId::Power, FigureId::VoltageDrop, FigureId::CurrentDensity, FigureId::Mass}) {
-        if (id == FigureId::Mass && !start.density) continue;
-        ids.push_back(id);
-        formed.push_back(makeFigure(id, p, start.density.value_or(0.0f)));
-    }
+    form(FigureId::Power, 0.0f);
+    form(FigureId::VoltageDrop, 0.0f);
+    form(FigureId::CurrentDensity, 0.0f);
+    if (start.density) form(FigureId::Mass, *start.density);
 
     // Written out in the order of the inputs, then the results; the
     // quantities of the other layout are absent.
@@ -190,8 +194,7 @@ Sizing calculate(const Inputs& inputs) {
     };
     Sizing sizing{sizingProgress().sizingCase, start.material, p, start.density, start.row, {}};
     for (FigureId id : kOutputOrder) {
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            if (ids[i] == id) sizing.figures.push_back(formed[i]);
+        if (const auto& figure = byId[static_cast<std::size_t>(id)]) sizing.figures.push_back(*figure);
     }
     return sizing;
 }

@@ -11,7 +11,7 @@ namespace shuntcalc {
 
 namespace {
 
-constexpr std::array<FigureInfo, 16> kFigures = {{
+constexpr std::array<FigureInfo, kFigureCount> kFigures = {{
     {FigureId::Resistance, "resistance", "ohm", false},
     {FigureId::Current, "current", "A", false},
     {FigureId::Overheating, "overheating", "°C", true},

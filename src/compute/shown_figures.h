@@ -6,6 +6,7 @@
 // layout puts them; the command line writes them out. A new figure is added
 // here, once, and both take it from here.
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,7 @@ enum class FigureId {
     CurrentDensity,
     Mass,
 };
+inline constexpr std::size_t kFigureCount = 16;
 
 struct FigureInfo {
     FigureId id;
