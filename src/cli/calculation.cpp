@@ -108,9 +108,9 @@ std::string_view productOf(FigureId id) {
 
 // The figure as the screen forms it, with a fault told in words: a product
 // beyond the single range cannot be computed, a value too small for round3
-// cannot be shown. The current density is the one quotient: the
-// cross-section can be 0 (a diameter of 0 given), or so small that the
-// quotient leaves the single range.
+// cannot be shown. The current density is the one quotient: its divisor,
+// the cross-section, could be 0 or so small that the quotient leaves the
+// single range.
 Figure makeFigure(FigureId id, const ParamSet& p, float density = 0.0f) {
     const FigureInfo& info = figureInfo(id);
     float formed = 0.0f;
@@ -170,9 +170,9 @@ Sizing calculate(const Inputs& inputs) {
     const ParamSet& p = params;
 
     // Formed in the order the results screen forms them, so that the first
-    // one that faults is the one the screen would stop at.
-    // Each figure in its place by id: a batch makes a set per row, so
-    // neither the set nor its order takes the heap or a search.
+    // one that faults is the one the screen would stop at, each into its
+    // place by id: a batch makes a set per row, and neither the set nor its
+    // order needs the heap or a search.
     std::array<std::optional<Figure>, kFigureCount> byId{};
     auto form = [&](FigureId id, float density) { byId[static_cast<std::size_t>(id)] = makeFigure(id, p, density); };
     for (FigureId id : screenFigures(p)) form(id, 0.0f);
