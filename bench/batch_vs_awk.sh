@@ -30,7 +30,7 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/shunt.awk" <<'AWK'
 BEGIN {
     FS = ","; pi = 3.141593; k = 2e-5; th = 50; ro = 0.0175; tc = 0.4
-    print "line,case,material,resistance,current,overheating,diameter,thickness,width,length,cross_section,surface,resistivity,tempco,temperature_error,error"
+    print "line,case,material,resistance,current,overheating,diameter,thickness,width,length,cross_section,surface,resistivity,tempco,temperature_error,power,voltage_drop,current_density,mass,error"
 }
 NR > 1 {
     rh = $1; ih = $2
@@ -39,7 +39,7 @@ NR > 1 {
     ss = pi * dh * dh / 4
     sp = rh / (k * th) * ih * ih
     lh = sp / (dh * pi)
-    printf "%d,round_wire_design,cu,%.8g,%.8g,%.8g,%.8g,,,%.8g,%.8g,%.8g,%.8g,%.8g,%.8g,\n", NR, rh, ih, th, dh, lh, ss, sp, ro, tc, tc * th
+    printf "%d,round_wire_design,cu,%.8g,%.8g,%.8g,%.8g,,,%.8g,%.8g,%.8g,%.8g,%.8g,%.8g,%.8g,%.8g,%.8g,%.8g,\n", NR, rh, ih, th, dh, lh, ss, sp, ro, tc, tc * th, ih * ih * rh, ih * rh * 1000, ih / ss, 8.96 * ss * lh / 1000
 }
 AWK
 

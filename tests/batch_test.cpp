@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/batch.h"
+#include "cli/calculation.h"
+#include "cli/shortest_decimal.h"
 
 namespace shuntcalc::cli {
 namespace {
@@ -41,10 +43,24 @@ BatchSettings copperAt50() {
 
 const std::string kCsvHeader =
     "line,case,material,resistance,current,overheating,diameter,thickness,width,length,cross_section,surface,"
-    "resistivity,tempco,temperature_error,error";
+    "resistivity,tempco,temperature_error,power,voltage_drop,current_density,mass,error";
 
 std::string errorRow(int line, const std::string& message) {
-    return std::to_string(line) + ",,,,,,,,,,,,,,," + message;
+    return std::to_string(line) + ",,,,,,,,,,,,,,,,,,," + message;
+}
+
+// The designer's four cells, as the single calculation of the same design
+// gives them (its figures are held against an exact model elsewhere): the
+// row must carry them, in these columns.
+std::string designerCells(float current, const char* material) {
+    Inputs in = copperAt50().options;
+    in[Input::Current] = current;
+    in.material = material;
+    const Sizing sizing = calculate(in);
+    std::string cells;
+    for (const char* key : {"power", "voltage_drop", "current_density", "mass"})
+        cells += shortestDecimal(findFigure(sizing, key)->value) + ",";
+    return cells;
 }
 
 TEST(Batch, RowsInOrderWithTheirErrorsAndTheRunGoesOn) {
@@ -61,14 +77,17 @@ TEST(Batch, RowsInOrderWithTheirErrorsAndTheRunGoesOn) {
         copperAt50());
     const std::vector<std::string> expected = {
         kCsvHeader,
-        "2,round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20,",
-        "3,round_wire_design,al,0.001,5,50,0.6570817,,,12.110742,0.33910072,25.000002,0.028,0.49,24.5,",
+        "2,round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20," +
+            designerCells(10.0f, "cu"),
+        "3,round_wire_design,al,0.001,5,50,0.6570817,,,12.110742,0.33910072,25.000002,0.028,0.49,24.5," +
+            designerCells(5.0f, "al"),
         errorRow(4, "current: 'abc' is not a number (Redo from start)"),
         errorRow(6, "\"cannot compute the length: the current is 0, so the diameter comes out as 0, and so is the value "
                     "divided by it (0 divided by 0)\""),
         errorRow(7, "\"the row has 1 field, the header 2\""),
-        errorRow(8, "\"material: unknown material 'CU' (cu, al, st, ni or pr, in lower case)\""),
-        "9,round_wire_design,ni,0.001,7,50,2.752423,,,5.6667104,5.9500456,49.000004,1.05,0.015,0.75,",
+        errorRow(8, "\"material: unknown material 'CU' (cu, al, st, ni, pr, manganin or constantan, in lower case)\""),
+        "9,round_wire_design,ni,0.001,7,50,2.752423,,,5.6667104,5.9500456,49.000004,1.05,0.015,0.75," +
+            designerCells(7.0f, "ni"),
     };
     EXPECT_EQ(result.lines, expected);
     EXPECT_EQ(result.summary.rows, 7);
@@ -97,6 +116,43 @@ TEST(Batch, ARowsOwnCellsWinOverConflictingOptions) {
     EXPECT_EQ(result.summary.failedRows, 1);
 }
 
+// The density is a column like the resistivity; the alloys are material
+// codes of the column; every JSON row, an error's too, begins with the schema.
+TEST(Batch, DensityAndTheShuntAlloysByColumnWithTheSchemaFirst) {
+    BatchSettings settings = copperAt50();
+    settings.options[Input::Current] = 10.0f;
+    settings.options.material.reset();
+    settings.format = BatchFormat::Json;
+    const BatchRun result = run(
+        "material,ro,density\n"
+        "manganin,,\n"
+        "constantan,,\n"
+        ",0.0175,8.96\n"
+        ",0.0175,\n"
+        "cu,,8.96\n",
+        settings);
+    ASSERT_EQ(result.lines.size(), 5u);
+    for (const std::string& line : result.lines) EXPECT_TRUE(line.starts_with("{\"schema\": 1, \"line\": ")) << line;
+    const auto row = [&](std::size_t i) { return nlohmann::json::parse(result.lines[i]); };
+    EXPECT_EQ(row(0)["material"], "manganin");
+    EXPECT_EQ(row(0)["resistivity"]["value"].get<float>(), 0.47f);
+    EXPECT_EQ(row(1)["material"], "constantan");
+    EXPECT_EQ(row(1)["resistivity"]["value"].get<float>(), 0.48f);
+    EXPECT_TRUE(row(0).contains("mass"));
+    EXPECT_TRUE(row(1).contains("mass"));
+    // One's own resistivity with copper's density is copper's mass; without one, none.
+    BatchSettings copper = copperAt50();
+    copper.options[Input::Current] = 10.0f;
+    const Sizing cu = calculate(copper.options);
+    EXPECT_EQ(row(2)["material"], "ro");
+    EXPECT_EQ(row(2)["mass"]["value"].get<float>(), findFigure(cu, "mass")->value);
+    EXPECT_EQ(row(2)["mass"]["unit"], "g");
+    EXPECT_FALSE(row(3).contains("mass"));
+    EXPECT_TRUE(row(3).contains("power"));
+    EXPECT_EQ(row(4)["error"], "material cannot be used together with density");
+    EXPECT_EQ(result.summary.failedRows, 1);
+}
+
 TEST(Batch, StandardWiresPerRowAndTheirErrors) {
     BatchSettings settings = copperAt50();
     settings.wire = WireSeries::Awg;
@@ -122,7 +178,7 @@ TEST(Batch, FilesThatCannotBeReadOnNameTheLine) {
         {"empty", "", "test.csv: line 1: no header line (the file is empty)", 0},
         {"unknown column", "ih,volts\n1,2\n",
          "test.csv: line 1: unknown column 'volts'; the columns are resistance (rh), current (ih), overheating (th), "
-         "thickness (hh), diameter (dh), width (wh), resistivity (ro), tempco, material", 0},
+         "thickness (hh), diameter (dh), width (wh), resistivity (ro), tempco, density, material", 0},
         {"twice", "rh,Resistance\n", "test.csv: line 1: column 'Resistance' names a quantity a second time", 0},
         {"bad header", "ih,\xff\n", "test.csv: line 1: the header's field 2 is not valid UTF-8", 0},
         {"unterminated quote", "ih\n1\n\"2\n3\n", "test.csv: line 3: a quoted field begins here and never ends (a quote is missing)", 1},
@@ -162,7 +218,7 @@ TEST(Batch, ControlCharactersOfTheFileAreEscapedInEveryMessage) {
     const std::vector<std::string> expected = {
         kCsvHeader,
         errorRow(2, "current: '\\033]0;TITLE\\007' is not a number (Redo from start)"),
-        errorRow(3, "\"material: unknown material '\\033[2J' (cu, al, st, ni or pr, in lower case)\""),
+        errorRow(3, "\"material: unknown material '\\033[2J' (cu, al, st, ni, pr, manganin or constantan, in lower case)\""),
         errorRow(4, "current: '5\\r' is not a number (Redo from start)"),
     };
     EXPECT_EQ(cells.lines, expected);

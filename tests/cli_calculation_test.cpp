@@ -67,13 +67,21 @@ TEST(CliCalculation, FourCasesGiveTheReferenceFiguresInOrder) {
         const Sizing sizing = calculate(row.inputs);
         EXPECT_EQ(sizing.sizingCase, row.sizingCase);
         EXPECT_EQ(sizing.material, "cu");
-        ASSERT_EQ(sizing.figures.size(), row.figures.size());
+        // The designer's four follow the screen's figures (their values are
+        // held against an exact model in designer_figures_test).
+        static constexpr std::string_view kDesigner[] = {"power", "voltage_drop", "current_density", "mass"};
+        ASSERT_EQ(sizing.figures.size(), row.figures.size() + std::size(kDesigner));
         for (std::size_t i = 0; i < row.figures.size(); ++i) {
             const Figure& figure = sizing.figures[i];
             EXPECT_EQ(figure.key, row.figures[i].key);
             EXPECT_EQ(figure.value, row.figures[i].value) << figure.key;
             EXPECT_EQ(shownText(figure.displayed), row.figures[i].shown) << figure.key;
         }
+        for (std::size_t i = 0; i < std::size(kDesigner); ++i)
+            EXPECT_EQ(sizing.figures[row.figures.size() + i].key, kDesigner[i]);
+        // 0.001 ohm at 10 A in every case.
+        EXPECT_EQ(shownText(findFigure(sizing, "power")->displayed), ".1");
+        EXPECT_EQ(shownText(findFigure(sizing, "voltage_drop")->displayed), "10");
     }
 }
 
@@ -88,8 +96,19 @@ TEST(CliCalculation, OwnMaterialKeepsItsCoefficientAndShowsTheError) {
     const Sizing cu = calculate(with(copper(0.001f, 10.0f), Input::Overheating, 50.0f));
     EXPECT_EQ(own.material, "ro");
     EXPECT_EQ(own.params.lastCode, "th");  // never "ro", whose screen leaves the error out
-    ASSERT_EQ(own.figures.size(), cu.figures.size());
+    // Without a density there is no mass; with copper's, every figure is copper's.
+    EXPECT_EQ(findFigure(own, "mass"), nullptr);
+    EXPECT_FALSE(own.density.has_value());
+    ASSERT_EQ(own.figures.size() + 1, cu.figures.size());
     for (std::size_t i = 0; i < own.figures.size(); ++i) EXPECT_EQ(own.figures[i].value, cu.figures[i].value);
+    in[Input::Density] = 8.96f;
+    const Sizing dense = calculate(in);
+    ASSERT_EQ(dense.figures.size(), cu.figures.size());
+    for (std::size_t i = 0; i < dense.figures.size(); ++i) {
+        EXPECT_EQ(dense.figures[i].key, cu.figures[i].key);
+        EXPECT_EQ(dense.figures[i].value, cu.figures[i].value);
+    }
+    in[Input::Density].reset();
 
     in[Input::Tempco].reset();  // the coefficient defaults to 0
     EXPECT_EQ(findFigure(calculate(in), "temperature_error")->value, 0.0f);
@@ -150,6 +169,11 @@ TEST(CliCalculation, FaultsNameTheQuantityAndTheCause) {
          "cannot compute the length: the result is beyond the single-precision range, about 3.4E+38 (overflow)"},
         {"overheating too small to round", with(with(base, Input::Diameter, 1.0f), Input::Current, 1e-18f),
          "cannot show the overheating: it is too close to 0 to be rounded to three digits, below 1.0000006E-36 (overflow)"},
+        // A wire of 1E+37 mm2 by 5.7 km: every figure of the screen fits, its mass does not.
+        {"the mass beyond the single range",
+         with(with(with(base, Input::Diameter, 3.57e18f), Input::Current, 1e20f), Input::Resistance, 1e-35f),
+         "cannot compute the mass: the product of the density, the cross-section and the length, over 1000, is "
+         "beyond the single-precision range, about 3.4E+38 (overflow)"},
     };
     for (const FaultRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -95,7 +95,7 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
         {{"--current", "1,5"}, "--current: '1,5' is not a number (Redo from start)"},
         {{"--th", "1E39"}, "--th: '1E39' is beyond the single-precision range, about 3.4E+38 (Overflow)"},
         {{"--ih", "40000%"}, "--ih: '40000%' does not fit its type mark (Type mismatch)"},
-        {{"-m", "CU"}, "-m/--material: unknown material 'CU' (cu, al, st, ni or pr, in lower case)"},
+        {{"-m", "CU"}, "-m/--material: unknown material 'CU' (cu, al, st, ni, pr, manganin or constantan, in lower case)"},
         {{"--format", "xml"}, "--format: unknown format 'xml' (text, json or csv)"},
         {{"--wire", "swg"}, "--wire: unknown series 'swg' (awg or r20)"},
         {{"--rh", "1", "--resistance", "2"}, "--resistance: given more than once"},
@@ -106,6 +106,17 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
         {{"--th", "1", "--wh", "1"}, "--overheating cannot be used together with --width"},
         {{"-m", "cu", "--ro", "1"}, "--material cannot be used together with --resistivity"},
         {{"-m", "cu", "--tempco", "1"}, "--material cannot be used together with --tempco"},
+        {{"-m", "manganin", "--density", "8"}, "--material cannot be used together with --density"},
+        {{"--density", "heavy"}, "--density: 'heavy' is not a number (Redo from start)"},
+        {{"--density", "1", "--density", "2"}, "--density: given more than once"},
+        {{"--list-wires"}, "--list-wires: a value is missing"},
+        {{"--list-wires", "swg"}, "--list-wires: unknown series 'swg' (awg or r20)"},
+        {{"--list"}, "ambiguous option '--list' (--list-materials, --list-wires)"},
+        {{"--list-materials", "--list-materials"}, "--list-materials: given more than once"},
+        {{"--list-materials", "--list-wires", "awg"}, "--list-materials cannot be used together with --list-wires"},
+        {{"--rh", "1", "--list-materials"}, "--list-materials cannot be used together with --rh"},
+        {{"--list-wires", "r20", "-m", "cu"}, "--list-wires cannot be used together with -m"},
+        {{"--list-materials", "--batch", "x.csv"}, "--list-materials cannot be used together with --batch"},
         {{"--ih", "1", "--th", "1", "-m", "cu"}, "missing --resistance (--rh): the round-wire design needs it"},
         {{"--rh", "1", "--th", "1", "-m", "cu"}, "missing --current (--ih): the round-wire design needs it"},
         {{"--rh", "1", "--ih", "1", "--hh", "1", "-m", "cu"}, "missing --overheating (--th): the strip design needs it"},
@@ -191,13 +202,45 @@ TEST(CliOptions, BatchNeedsNoInputsAndDefaultsToCsv) {
     EXPECT_EQ(parse({"--batch", "-", "--format", "json"}).format, OutputFormat::Json);
 }
 
+TEST(CliOptions, DensityAndTheAlloysAreInputsLikeTheOthers) {
+    const CommandLine own = parse({"--rh", "1", "--ih", "1", "--th", "1", "--ro", "0.43", "--density", "8.4"});
+    EXPECT_EQ(own.inputs[Input::Density], 8.4f);
+    for (const char* alloy : {"manganin", "constantan"})
+        EXPECT_EQ(parse({"--rh", "1", "--ih", "1", "--th", "1", "-m", alloy}).inputs.material, alloy);
+}
+
+TEST(CliOptions, ListsTakeOnlyAFormat) {
+    struct Row {
+        Args args;
+        ListRequest list;
+        WireSeries series;
+        OutputFormat format;
+    };
+    const std::vector<Row> rows = {
+        {{"--list-materials"}, ListRequest::Materials, WireSeries::Awg, OutputFormat::Text},
+        {{"--list-materials", "--format", "csv"}, ListRequest::Materials, WireSeries::Awg, OutputFormat::Csv},
+        {{"--format", "json", "--list-wires", "r20"}, ListRequest::Wires, WireSeries::R20, OutputFormat::Json},
+        {{"--list-wires=awg"}, ListRequest::Wires, WireSeries::Awg, OutputFormat::Text},
+    };
+    for (const Row& row : rows) {
+        const CommandLine line = parse(row.args);
+        ASSERT_TRUE(line.list.has_value()) << row.args.front();
+        EXPECT_EQ(*line.list, row.list);
+        if (row.list == ListRequest::Wires) {
+            EXPECT_EQ(line.listSeries, row.series);
+        }
+        EXPECT_EQ(line.format, row.format);
+    }
+}
+
 TEST(CliOptions, HelpAndVersionNeedNothingElse) {
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"-h"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
     const std::string usage = usageText();
-    for (const char* word : {"--resistance", "--rh", "--tempco", "--format", "--batch", "--wire", "cu", "pr",
-                             "Exit status", "Examples"})
+    for (const char* word : {"--resistance", "--rh", "--tempco", "--density", "--format", "--batch", "--wire", "cu",
+                             "pr", "manganin", "constantan", "--list-materials", "--list-wires", "Exit status",
+                             "Examples"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -3,6 +3,7 @@
 // that is the results screen's own rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "cli/csv_output.h"
 #include "cli/json_output.h"
+#include "cli/list_output.h"
 #include "cli/shortest_decimal.h"
 #include "cli/text_output.h"
 #include "console/screen/screen.h"
@@ -53,6 +55,15 @@ TEST(CliOutput, JsonReadsBackToTheStoredSinglesAndTheScreenFigures) {
         const std::string text = outcomeJson(outcome, std::nullopt, layout);
         EXPECT_EQ(text.find('\n') == std::string::npos, layout == JsonLayout::OneLine);
         const nlohmann::json json = nlohmann::json::parse(text);
+        // The schema's version comes first.
+        EXPECT_EQ(text.substr(0, text.find(',')), layout == JsonLayout::OneLine ? "{\"schema\": 1" : "{\n  \"schema\": 1");
+        EXPECT_EQ(json["schema"], kJsonSchema);
+        EXPECT_EQ(json["power"]["shown"], ".1");
+        EXPECT_EQ(json["power"]["unit"], "W");
+        EXPECT_EQ(json["voltage_drop"]["shown"], "10");
+        EXPECT_EQ(json["voltage_drop"]["unit"], "mV");
+        EXPECT_EQ(json["current_density"]["unit"], "A/mm²");
+        EXPECT_EQ(json["mass"]["unit"], "g");
         EXPECT_EQ(json["case"], "round_wire_design");
         EXPECT_EQ(json["material"], "cu");
         EXPECT_FALSE(json.contains("line"));
@@ -71,15 +82,34 @@ TEST(CliOutput, JsonReadsBackToTheStoredSinglesAndTheScreenFigures) {
         EXPECT_EQ(wire["series"], "awg");
         EXPECT_EQ(wire["name"], "AWG 19");
         EXPECT_EQ(wire["diameter"]["shown"], ".912");
-        for (const char* key : {"length", "cross_section", "surface", "overheating", "temperature_error"})
+        for (const char* key : {"length", "cross_section", "surface", "overheating", "temperature_error", "power",
+                                "voltage_drop", "current_density", "mass"})
             EXPECT_TRUE(wire.contains(key)) << key;
+        EXPECT_FALSE(wire.contains("schema"));  // only the object written is versioned
+        // The wire one can buy is thicker: the same power, a lower density of current.
+        EXPECT_EQ(wire["power"]["value"], json["power"]["value"]);
+        EXPECT_LT(wire["current_density"]["value"].get<double>(), json["current_density"]["value"].get<double>());
     }
+}
+
+TEST(CliOutput, JsonWithoutADensityHasNoMass) {
+    Inputs own = copperWire();
+    own.material.reset();
+    own[Input::Resistivity] = 0.0175f;
+    const nlohmann::json json = nlohmann::json::parse(outcomeJson(calculateOutcome(own, std::nullopt), std::nullopt, JsonLayout::OneLine));
+    EXPECT_FALSE(json.contains("mass"));
+    EXPECT_TRUE(json.contains("current_density"));
+    own[Input::Density] = 8.96f;
+    const nlohmann::json dense = nlohmann::json::parse(outcomeJson(calculateOutcome(own, std::nullopt), std::nullopt, JsonLayout::OneLine));
+    const nlohmann::json copper = nlohmann::json::parse(outcomeJson(calculateOutcome(copperWire(), std::nullopt), std::nullopt, JsonLayout::OneLine));
+    EXPECT_EQ(dense["mass"], copper["mass"]);
 }
 
 TEST(CliOutput, JsonEscapesWhatAnErrorQuotes) {
     const std::string text = errorJson(7, "current: 'a\"b\\c\x01' is not a number \xff");
     const nlohmann::json json = nlohmann::json::parse(text);
     EXPECT_EQ(json["line"], 7);
+    EXPECT_TRUE(text.starts_with("{\"schema\": 1, ")) << text;
     EXPECT_EQ(json["error"], "current: 'a\"b\\c\x01' is not a number \xEF\xBF\xBD");  // a bad byte becomes U+FFFD
 }
 
@@ -92,11 +122,33 @@ TEST(CliOutput, CsvQuotesByRfc4180AndLeavesAbsentQuantitiesEmpty) {
     ASSERT_EQ(header.size(), cells.size());
     const std::vector<std::string> expectedHeader = {"case", "material", "resistance", "current", "overheating",
                                                      "diameter", "thickness", "width", "length", "cross_section",
-                                                     "surface", "resistivity", "tempco", "temperature_error"};
+                                                     "surface", "resistivity", "tempco", "temperature_error",
+                                                     "power", "voltage_drop", "current_density", "mass"};
     EXPECT_EQ(header, expectedHeader);
+    const auto stored = [&](const char* key) { return shortestDecimal(findFigure(outcome.designed, key)->value); };
     const std::vector<std::string> expectedCells = {"round_wire_design", "cu", "0.001", "10", "50", "0.8917971",
-                                                    "", "", "35.69308", "0.6246289", "100.00001", "0.0175", "0.4", "20"};
+                                                    "", "", "35.69308", "0.6246289", "100.00001", "0.0175", "0.4", "20",
+                                                    "0.1", "10", stored("current_density"), stored("mass")};
     EXPECT_EQ(cells, expectedCells);
+
+    // The designer's columns come after every earlier one, the standard
+    // wire's too, so that none of those moves; a mass without a density is empty.
+    const std::vector<std::string> wireHeader = csvHeader({true, false});
+    const std::vector<std::string> wireTail(wireHeader.end() - 10, wireHeader.end());
+    const std::vector<std::string> expectedTail = {
+        "standard_wire_temperature_error", "power", "voltage_drop", "current_density", "mass",
+        "standard_wire_power", "standard_wire_voltage_drop", "standard_wire_current_density", "standard_wire_mass"};
+    EXPECT_EQ(std::vector<std::string>(wireTail.begin() + 1, wireTail.end()), expectedTail);
+    EXPECT_EQ(wireHeader[13], "temperature_error");
+    EXPECT_EQ(wireHeader[14], "standard_wire_series");
+    Inputs own = copperWire();
+    own.material.reset();
+    own[Input::Resistivity] = 0.0175f;
+    const std::vector<std::string> ownCells = csvCells(calculateOutcome(own, WireSeries::Awg), 0, {true, false});
+    ASSERT_EQ(ownCells.size(), wireHeader.size());
+    EXPECT_EQ(ownCells[wireHeader.size() - 5], "");  // mass
+    EXPECT_EQ(ownCells.back(), "");                  // standard_wire_mass
+    EXPECT_EQ(ownCells[wireHeader.size() - 6], stored("current_density"));
 
     const CsvColumns batchWire{true, true};
     EXPECT_EQ(csvHeader(batchWire).front(), "line");
@@ -154,9 +206,39 @@ TEST(CliOutput, TextIsTheResultsScreenFromTheMaterialLineToTheError) {
         std::string expected;
         for (int row = 2; row < currentFrame().cursorRow; ++row) expected += testing::rowText(currentFrame(), row) + "\n";
         resetConsole();
-        EXPECT_EQ(text, expected);
+        ASSERT_EQ(text.substr(0, expected.size()), expected);
         EXPECT_EQ(text.substr(0, text.find('\n')), " Медь:   уд.сопp.= .0175 Ом*кв.мм/м");
+
+        // Below the screen's rows, after an empty one, the designer's figures.
+        const bool strip = in.has(Input::Thickness);
+        const std::string designer =
+            "\n"
+            " Медь:   плотность = 8.96 г/куб.см\n"
+            " Мощность = .1 Вт;                      Падение напряжения = 10 мВ\n" +
+            std::string(strip ? " Плотность тока = 18.2 А/кв.мм;         Масса = .154 г\n"
+                              : " Плотность тока = 16 А/кв.мм;           Масса = .2 г\n");
+        EXPECT_EQ(text.substr(expected.size()), designer);
     }
+}
+
+// A shunt alloy stands on the screen's rows as a material of one's own with
+// its resistivity, and is named by the density line; without a density
+// there is neither that line nor the mass.
+TEST(CliOutput, TextOfAnAlloyAndOfAMaterialWithoutADensity) {
+    Inputs alloy = copperWire();
+    alloy.material = "manganin";
+    const std::string manganin = outcomeText(calculateOutcome(alloy, std::nullopt), "UTF-8");
+    EXPECT_EQ(manganin.substr(0, manganin.find('\n')), " Свой матеpиал:   уд.сопp.= .47 Ом*кв.мм/м");
+    EXPECT_NE(manganin.find("\n Манганин:   плотность = 8.4 г/куб.см\n"), std::string::npos) << manganin;
+    EXPECT_NE(manganin.find(" Масса = "), std::string::npos) << manganin;
+
+    Inputs own = copperWire();
+    own.material.reset();
+    own[Input::Resistivity] = 0.0175f;
+    const std::string text = outcomeText(calculateOutcome(own, std::nullopt), "UTF-8");
+    EXPECT_EQ(text.find("плотность"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Масса"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n Плотность тока = 16 А/кв.мм\n"), std::string::npos) << text;
 }
 
 TEST(CliOutput, TextOfAStandardWireFollowsTheDesign) {
@@ -171,6 +253,89 @@ TEST(CliOutput, TextComesInTheLocaleCharset) {
     const Outcome outcome = calculateOutcome(copperWire(), std::nullopt);
     const std::string koi8 = outcomeText(outcome, "KOI8-R");
     EXPECT_EQ(koi8.substr(0, 6), " \xed\xc5\xc4\xd8:");  // " Медь:" in KOI8-R
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+// The lists are the program's own tables, read back: every material with
+// its stored singles, the alloys off the menu, every wire of a series.
+TEST(CliOutput, MaterialListInEachFormatReadsBackToTheTable) {
+    const std::vector<std::string> csv = linesOf(materialList(ListFormat::Csv));
+    ASSERT_EQ(csv.size(), kAllMaterials.size() + 1);
+    EXPECT_EQ(csv[0], "code,name,resistivity,tempco,density,menu");
+    const std::vector<std::string> json = linesOf(materialList(ListFormat::Json));
+    ASSERT_EQ(json.size(), kAllMaterials.size());
+    const std::vector<std::string> text = linesOf(materialList(ListFormat::Text));
+    ASSERT_EQ(text.size(), kAllMaterials.size() + 1);
+    const std::string_view onMenu[] = {"cu", "al", "st", "ni", "pr"};
+    for (std::size_t i = 0; i < kAllMaterials.size(); ++i) {
+        const Material& row = kAllMaterials[i];
+        SCOPED_TRACE(std::string(row.code));
+        const bool menu = std::find(std::begin(onMenu), std::end(onMenu), row.code) != std::end(onMenu);
+        const std::vector<std::string> cells = fieldsOf(csv[i + 1]);
+        ASSERT_EQ(cells.size(), 6u);
+        EXPECT_EQ(cells[0], row.code);
+        EXPECT_EQ(cells[1], row.name);
+        EXPECT_TRUE(sameBits(std::strtof(cells[2].c_str(), nullptr), row.ro));
+        EXPECT_TRUE(sameBits(std::strtof(cells[3].c_str(), nullptr), row.tc));
+        EXPECT_TRUE(sameBits(std::strtof(cells[4].c_str(), nullptr), row.density));
+        EXPECT_EQ(cells[5], menu ? "yes" : "no");
+
+        EXPECT_TRUE(json[i].starts_with("{\"schema\": 1, \"code\": ")) << json[i];
+        const nlohmann::json object = nlohmann::json::parse(json[i]);
+        EXPECT_EQ(object["code"], std::string(row.code));
+        EXPECT_EQ(object["resistivity"].get<float>(), row.ro);
+        EXPECT_EQ(object["tempco"].get<float>(), row.tc);
+        EXPECT_EQ(object["density"].get<float>(), row.density);
+        EXPECT_EQ(object["menu"], menu);
+
+        // The text table: the code first, every column where the header's starts.
+        EXPECT_TRUE(text[i + 1].starts_with(std::string(row.code) + " ")) << text[i + 1];
+        for (const char* heading : {"name", "resistivity", "tempco", "density", "on the menu"}) {
+            const std::size_t column = text[0].find(heading);
+            ASSERT_NE(column, std::string::npos) << heading;
+            EXPECT_EQ(text[i + 1][column - 1], ' ') << heading << ": " << text[i + 1];
+            EXPECT_NE(text[i + 1][column], ' ') << heading << ": " << text[i + 1];
+        }
+    }
+}
+
+TEST(CliOutput, WireListHasEveryWireOfTheSeries) {
+    for (WireSeries series : {WireSeries::Awg, WireSeries::R20}) {
+        const auto wires = wireSeries(series);
+        const std::vector<std::string> csv = linesOf(wireList(series, ListFormat::Csv));
+        const std::vector<std::string> json = linesOf(wireList(series, ListFormat::Json));
+        const std::vector<std::string> text = linesOf(wireList(series, ListFormat::Text));
+        ASSERT_EQ(csv.size(), wires.size() + 1);
+        ASSERT_EQ(json.size(), wires.size());
+        ASSERT_EQ(text.size(), wires.size() + 1);
+        EXPECT_EQ(csv[0], "name,diameter");
+        EXPECT_TRUE(text[0].starts_with("name ")) << text[0];
+        for (std::size_t i = 0; i < wires.size(); ++i) {
+            const std::vector<std::string> cells = fieldsOf(csv[i + 1]);
+            ASSERT_EQ(cells.size(), 2u);
+            EXPECT_EQ(cells[0], wires[i].name);
+            EXPECT_TRUE(sameBits(std::strtof(cells[1].c_str(), nullptr), wires[i].diameter)) << wires[i].name;
+            const nlohmann::json object = nlohmann::json::parse(json[i]);
+            EXPECT_EQ(object["schema"], kJsonSchema);
+            EXPECT_EQ(object["name"], wires[i].name);
+            EXPECT_EQ(object["diameter"].get<float>(), wires[i].diameter);
+            EXPECT_TRUE(text[i + 1].starts_with(wires[i].name + " ")) << text[i + 1];
+        }
+    }
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/fault.h"
+#include "compute/round3.h"
 #include "compute/sizing.h"
 #include "support/reference_inputs.h"
 
@@ -101,6 +103,42 @@ TEST(ShownFigures, TheProductsTheScreenFormsAndTheirOverflow) {
         }
     }
     EXPECT_EQ(shownValue(FigureId::Thickness, p), 1e20f);
+}
+
+// The designer's figures are described like the others, rounded for showing
+// as the screen rounds its results, and never on the screen itself.
+TEST(ShownFigures, TheDesignersFiguresAreDescribedOnceAndShownRounded) {
+    struct Row {
+        FigureId id;
+        std::string_view key;
+        std::string_view unit;
+    };
+    const Row rows[] = {
+        {FigureId::Power, "power", "W"},
+        {FigureId::VoltageDrop, "voltage_drop", "mV"},
+        {FigureId::CurrentDensity, "current_density", "A/mm²"},
+        {FigureId::Mass, "mass", "g"},
+    };
+    params = referenceInputs("cu", 0.0f);
+    params.materialCode = "cu";
+    computeSizing();
+    const std::vector<FigureId> screen = screenFigures(params);
+    for (const Row& row : rows) {
+        const FigureInfo& info = figureInfo(row.id);
+        EXPECT_EQ(info.id, row.id);
+        EXPECT_EQ(info.key, row.key);
+        EXPECT_EQ(info.unit, row.unit);
+        EXPECT_TRUE(info.rounded) << row.key;
+        EXPECT_EQ(std::count(screen.begin(), screen.end(), row.id), 0) << row.key << " is on the screen";
+        const float formed = formedValue(row.id, params, 8.96f);
+        EXPECT_EQ(shownValue(row.id, params, 8.96f), round3(formed)) << row.key;
+    }
+    // Copper, 0.001 ohm, 10 A: 16.0095 A/mm2 in .6246 mm2 shows as 16, and
+    // .19976 g in 35.69 mm of it as .2.
+    EXPECT_GT(formedValue(FigureId::CurrentDensity, params), 16.0f);
+    EXPECT_EQ(shownValue(FigureId::CurrentDensity, params), 16.0f);
+    EXPECT_LT(formedValue(FigureId::Mass, params, 8.96f), 0.2f);
+    EXPECT_EQ(shownValue(FigureId::Mass, params, 8.96f), 0.2f);
 }
 
 }  // namespace

@@ -11,16 +11,32 @@ ParamSet params;
 
 // The values are the single-precision literals of the decimals engineers
 // quote for these materials; the bit patterns below pin them, so a change of
-// a digit cannot slip through unnoticed.
-const std::array<Material, 5> kMaterialTable = {{
-    {"cu", " Медь:", 0.0175f, 0.4f},
-    {"al", " Алюминий:", 0.028f, 0.49f},
-    {"st", " Сталь:", 0.098f, 0.62f},
+// a digit cannot slip through unnoticed. The densities serve only the
+// command line's mass; solder's is that of a tin-lead solder, about 8.5.
+//
+// The two shunt alloys: resistivity and temperature coefficient as the
+// Great Soviet Encyclopedia (3rd edition, articles "Manganin" and
+// "Constantan") gives them: manganin 0.47 microhm*m at 20 degrees C and
+// 2E-6 per degree after its stabilising anneal, constantan (39-41 % nickel,
+// 1-2 % manganese) about 0.48 microhm*m and about 2E-6 per degree after the
+// same anneal; 0.47 and 0.48 ohm*mm2/m, 0.0002 %/degree C. Those articles
+// give no density: 8.4 and 8.9 g/cm3 are the densities of the grades
+// MNMts3-12 (manganin) and MNMts40-1.5 (constantan) of GOST 492 in the
+// grade tables of the aloro.net materials reference.
+const std::array<Material, 7> kAllMaterials = {{
+    {"cu", " Медь:", 0.0175f, 0.4f, 8.96f, "copper"},
+    {"al", " Алюминий:", 0.028f, 0.49f, 2.70f, "aluminium"},
+    {"st", " Сталь:", 0.098f, 0.62f, 7.85f, "steel"},
     // the p in the label is a Latin p
-    {"ni", " Нихpом:", 1.05f, 0.015f},
+    {"ni", " Нихpом:", 1.05f, 0.015f, 8.4f, "nichrome"},
     // the p in the label is a Latin p; solder shares copper's coefficient
-    {"pr", " Пpипой:", 0.15f, 0.4f},
+    {"pr", " Пpипой:", 0.15f, 0.4f, 8.5f, "solder"},
+    // not on the menu: no screen ever shows these labels
+    {"manganin", " Манганин:", 0.47f, 0.0002f, 8.4f, "manganin"},
+    {"constantan", " Константан:", 0.48f, 0.0002f, 8.9f, "constantan"},
 }};
+
+const std::span<const Material, 5> kMaterialTable(kAllMaterials.data(), 5);
 
 namespace {
 
@@ -31,11 +47,21 @@ static_assert(bitsOf(0.028f) == 0x3CE56042 && bitsOf(0.49f) == 0x3EFAE148);
 static_assert(bitsOf(0.098f) == 0x3DC8B439 && bitsOf(0.62f) == 0x3F1EB852);
 static_assert(bitsOf(1.05f) == 0x3F866666 && bitsOf(0.015f) == 0x3C75C28F);
 static_assert(bitsOf(0.15f) == 0x3E19999A);
+static_assert(bitsOf(8.96f) == 0x410F5C29 && bitsOf(2.70f) == 0x402CCCCD && bitsOf(7.85f) == 0x40FB3333);
+static_assert(bitsOf(8.4f) == 0x41066666 && bitsOf(8.5f) == 0x41080000 && bitsOf(8.9f) == 0x410E6666);
+static_assert(bitsOf(0.47f) == 0x3EF0A3D7 && bitsOf(0.48f) == 0x3EF5C28F && bitsOf(0.0002f) == 0x3951B717);
 
 }  // namespace
 
 const Material* findMaterial(std::string_view code) {
     for (const Material& row : kMaterialTable) {
+        if (row.code == code) return &row;
+    }
+    return nullptr;
+}
+
+const Material* findAnyMaterial(std::string_view code) {
+    for (const Material& row : kAllMaterials) {
         if (row.code == code) return &row;
     }
     return nullptr;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,12 +34,20 @@ struct Material {
     std::string_view label;  // results-screen label, UTF-8
     float ro;
     float tc;
+    float density;           // g/cm3, for the command line's mass
+    std::string_view name;   // in English, for the command line's lists
 };
 
-extern const std::array<Material, 5> kMaterialTable;
+// Every material the program knows: the menu's five first, in the order of
+// their lookup, then the shunt alloys that only the command line offers.
+extern const std::array<Material, 7> kAllMaterials;
+// The menu's five: the interactive program knows no others.
+extern const std::span<const Material, 5> kMaterialTable;
 
-// The row whose code equals the text exactly (bytes and length), or none.
+// The menu's row whose code equals the text exactly (bytes and length), or none.
 const Material* findMaterial(std::string_view code);
+// The same over every material, the shunt alloys too: the command line's lookup.
+const Material* findAnyMaterial(std::string_view code);
 // ro and tc of the parameter set take the row's values.
 void applyMaterial(ParamSet& p, const Material& row);
 // On a match ro and tc take the row's values; otherwise nothing changes.

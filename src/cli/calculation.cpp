@@ -1,6 +1,8 @@
 #include "cli/calculation.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 
 #include "base/fault.h"
 #include "cli/fault_reason.h"
@@ -17,8 +19,16 @@ namespace {
 // The parameter set as the start-up and the edit codes leave it before the
 // calculation: the inputs in their fields, the material as its code selects
 // it, and the code entered last, which chooses the case.
-ParamSet startingParams(const Inputs& inputs) {
-    ParamSet p;
+struct Starting {
+    ParamSet params;
+    std::string material;
+    std::optional<float> density;
+    const Material* row = nullptr;
+};
+
+Starting startingParams(const Inputs& inputs) {
+    Starting start;
+    ParamSet& p = start.params;
     auto take = [&](Input input, float& field) {
         if (inputs.has(input)) field = *inputs[input];
     };
@@ -29,18 +39,24 @@ ParamSet startingParams(const Inputs& inputs) {
     take(Input::Diameter, p.dh);
     take(Input::Width, p.wh);
     if (inputs.material) {
-        const Material* row = findMaterial(*inputs.material);
+        const Material* row = findAnyMaterial(*inputs.material);
         if (row == nullptr) throw CalculationError("unknown material '" + printable(*inputs.material) + "'");
         applyMaterial(p, *row);
-        p.materialCode = std::string(row->code);
+        start.row = row;
+        start.material = std::string(row->code);
+        start.density = row->density;
+        // The screen knows the menu's five; an alloy it shows as one's own.
+        p.materialCode = findMaterial(row->code) != nullptr ? start.material : "ro";
     } else {
         take(Input::Resistivity, p.ro);
         take(Input::Tempco, p.tc);
+        start.material = "ro";
+        start.density = inputs[Input::Density];
         p.materialCode = "ro";
     }
     p.lastCode = std::string(lastCodeFor(inputs));
     p.startCode = p.materialCode;
-    return p;
+    return start;
 }
 
 [[noreturn]] void cannot(Quantity quantity, const std::string& reason) {
@@ -71,25 +87,42 @@ Quantity quantityOf(FigureId id) {
     case FigureId::Surface: return Quantity::Surface;
     case FigureId::Overheating: return Quantity::Overheating;
     case FigureId::TemperatureError: return Quantity::TemperatureError;
+    case FigureId::Power: return Quantity::Power;
+    case FigureId::VoltageDrop: return Quantity::VoltageDrop;
+    case FigureId::CurrentDensity: return Quantity::CurrentDensity;
+    case FigureId::Mass: return Quantity::Mass;
     default: return Quantity::Length;  // the others are shown as stored: they cannot fail
     }
 }
 
-// The two factors of a figure the screen forms as a product, for the message.
+// The factors of a figure formed as a product, for the message.
 std::string_view productOf(FigureId id) {
-    return id == FigureId::Width ? "the thickness and the width ratio"
-                                 : "the temperature coefficient and the overheating";
+    switch (id) {
+    case FigureId::Width: return "the thickness and the width ratio";
+    case FigureId::Power: return "the current, the current again and the resistance";
+    case FigureId::VoltageDrop: return "the current, the resistance and 1000";
+    case FigureId::Mass: return "the density, the cross-section and the length, over 1000,";
+    default: return "the temperature coefficient and the overheating";
+    }
 }
 
 // The figure as the screen forms it, with a fault told in words: a product
 // beyond the single range cannot be computed, a value too small for round3
-// cannot be shown.
-Figure makeFigure(FigureId id, const ParamSet& p) {
+// cannot be shown. The current density is the one quotient: its divisor,
+// the cross-section, could be 0 or so small that the quotient leaves the
+// single range.
+Figure makeFigure(FigureId id, const ParamSet& p, float density = 0.0f) {
     const FigureInfo& info = figureInfo(id);
     float formed = 0.0f;
     try {
-        formed = formedValue(id, p);
-    } catch (const Fault&) {
+        formed = formedValue(id, p, density);
+    } catch (const Fault& fault) {
+        if (id == FigureId::CurrentDensity) {
+            if (fault.number() == kDivisionByZero) cannot(quantityOf(id), "the cross-section is 0 (division by zero)");
+            if (p.ss == 0.0f) cannot(quantityOf(id), "the cross-section is 0, and so is the current (0 divided by 0)");
+            cannot(quantityOf(id), "the current over the cross-section is beyond the single-precision range, "
+                                   "about 3.4E+38 (overflow)");
+        }
         cannot(quantityOf(id), "the product of " + std::string(productOf(id)) +
                                    " is beyond the single-precision range, about 3.4E+38 (overflow)");
     }
@@ -101,7 +134,9 @@ Figure makeFigure(FigureId id, const ParamSet& p) {
             throw CalculationError("cannot show " + std::string(quantityName(quantityOf(id))) + ": " + roundingReason());
         }
     }
-    return {info.key, storedValue(id, p), shown, info.unit};
+    // What is held is what was formed, but for the width, held as wh.
+    const float stored = id == FigureId::Width ? storedValue(id, p) : formed;
+    return {info.key, stored, shown, info.unit};
 }
 
 }  // namespace
@@ -122,7 +157,8 @@ const Figure* findFigure(const Sizing& sizing, std::string_view key) {
 }
 
 Sizing calculate(const Inputs& inputs) {
-    const ParamSet before = startingParams(inputs);
+    const Starting start = startingParams(inputs);
+    const ParamSet& before = start.params;
     params = before;
     try {
         computeSizing();
@@ -134,13 +170,19 @@ Sizing calculate(const Inputs& inputs) {
     const ParamSet& p = params;
 
     // Formed in the order the results screen forms them, so that the first
-    // one that faults is the one the screen would stop at.
-    std::vector<Figure> formed;
-    std::vector<FigureId> ids = screenFigures(p);
-    for (FigureId id : ids) formed.push_back(makeFigure(id, p));
+    // one that faults is the one the screen would stop at, each into its
+    // place by id: a batch makes a set per row, and neither the set nor its
+    // order needs the heap or a search.
+    std::array<std::optional<Figure>, kFigureCount> byId{};
+    auto form = [&](FigureId id, float density) { byId[static_cast<std::size_t>(id)] = makeFigure(id, p, density); };
+    for (FigureId id : screenFigures(p)) form(id, 0.0f);
     // The coefficient is not on the screen, but a script wants it too.
-    ids.push_back(FigureId::Tempco);
-    formed.push_back(makeFigure(FigureId::Tempco, p));
+    form(FigureId::Tempco, 0.0f);
+    // So are the figures a designer asks for; the mass only with a density.
+    form(FigureId::Power, 0.0f);
+    form(FigureId::VoltageDrop, 0.0f);
+    form(FigureId::CurrentDensity, 0.0f);
+    if (start.density) form(FigureId::Mass, *start.density);
 
     // Written out in the order of the inputs, then the results; the
     // quantities of the other layout are absent.
@@ -148,11 +190,11 @@ Sizing calculate(const Inputs& inputs) {
         FigureId::Resistance,   FigureId::Current, FigureId::Overheating, FigureId::Diameter,
         FigureId::Thickness,    FigureId::Width,   FigureId::Length,      FigureId::CrossSection,
         FigureId::Surface,      FigureId::Resistivity, FigureId::Tempco,  FigureId::TemperatureError,
+        FigureId::Power,        FigureId::VoltageDrop, FigureId::CurrentDensity, FigureId::Mass,
     };
-    Sizing sizing{sizingProgress().sizingCase, p.materialCode, p, {}};
+    Sizing sizing{sizingProgress().sizingCase, start.material, p, start.density, start.row, {}};
     for (FigureId id : kOutputOrder) {
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            if (ids[i] == id) sizing.figures.push_back(formed[i]);
+        if (const auto& figure = byId[static_cast<std::size_t>(id)]) sizing.figures.push_back(*figure);
     }
     return sizing;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ struct Figure {
 // makes one set per row, and none of it needs the heap.
 class FigureList {
 public:
-    static constexpr std::size_t kCapacity = 11;  // the strip's figures, the most of any case
+    // the strip's figures, the most of any case, and the designer's four
+    static constexpr std::size_t kCapacity = 15;
 
     void push_back(const Figure& figure) {
         if (size_ == kCapacity) throw std::logic_error("more figures than a calculation has");
@@ -48,7 +50,12 @@ private:
 struct Sizing {
     SizingCase sizingCase = SizingCase::RoundWire;
     std::string material;  // a code of the material table, or "ro" for one's own
-    ParamSet params;       // the parameter set after the calculation, for the screen
+    // The parameter set after the calculation, for the screen; a shunt alloy,
+    // which the screen does not know, stands there as a material of one's
+    // own (code ro) with the alloy's resistivity.
+    ParamSet params;
+    std::optional<float> density;  // g/cm3: the material's, or --density; none without
+    const Material* materialRow = nullptr;  // the material's row; none for one's own
     FigureList figures;    // in output order; quantities of another layout are absent
 };
 

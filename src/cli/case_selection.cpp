@@ -67,8 +67,8 @@ std::optional<std::string> findConflict(const Inputs& inputs, Naming naming) {
     for (const auto& [first, second] : kConflicts) {
         if (inputs.has(first) && inputs.has(second)) return together(label(first, naming), label(second, naming));
     }
-    // A built-in material brings its resistivity and its coefficient.
-    for (Input own : {Input::Resistivity, Input::Tempco}) {
+    // A built-in material brings its resistivity, its coefficient and its density.
+    for (Input own : {Input::Resistivity, Input::Tempco, Input::Density}) {
         if (inputs.material && inputs.has(own)) return together(materialLabel(naming), label(own, naming));
     }
     return std::nullopt;
@@ -79,7 +79,8 @@ bool conflictsWithGiven(const Inputs& given, Input candidate) {
         if (candidate == first && given.has(second)) return true;
         if (candidate == second && given.has(first)) return true;
     }
-    return (candidate == Input::Resistivity || candidate == Input::Tempco) && given.material.has_value();
+    return (candidate == Input::Resistivity || candidate == Input::Tempco || candidate == Input::Density) &&
+           given.material.has_value();
 }
 
 std::optional<std::string> findMissing(const Inputs& inputs, Naming naming) {

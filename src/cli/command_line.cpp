@@ -13,6 +13,7 @@
 #include "cli/csv_output.h"
 #include "cli/descriptor_streams.h"
 #include "cli/json_output.h"
+#include "cli/list_output.h"
 #include "cli/options.h"
 #include "cli/outcome.h"
 #include "cli/text_output.h"
@@ -68,6 +69,13 @@ int runSingle(const CommandLine& line) {
     return kSuccess;
 }
 
+int runList(const CommandLine& line) {
+    const ListFormat format = line.format == OutputFormat::Json  ? ListFormat::Json
+                              : line.format == OutputFormat::Csv ? ListFormat::Csv
+                                                                 : ListFormat::Text;
+    return writeOutput(*line.list == ListRequest::Materials ? materialList(format) : wireList(line.listSeries, format), kSuccess);
+}
+
 int runBatchFile(const CommandLine& line) {
     BatchSettings settings;
     settings.options = line.inputs;
@@ -118,7 +126,7 @@ int runCommandLine(int argc, char* argv[]) {
     }
     if (line.help) return writeOutput(usageText(), kSuccess);
     if (line.version) return writeOutput(versionText(), kSuccess);
-    return line.batchFile ? runBatchFile(line) : runSingle(line);
+    return line.list ? runList(line) : line.batchFile ? runBatchFile(line) : runSingle(line);
 }
 
 }  // namespace shuntcalc::cli

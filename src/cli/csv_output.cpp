@@ -15,6 +15,9 @@ constexpr std::array<std::string_view, 12> kFigureKeys = {
     "length", "cross_section", "surface", "resistivity", "tempco", "temperature_error"};
 constexpr std::array<std::string_view, 6> kWireFigureKeys = {
     "diameter", "length", "cross_section", "surface", "overheating", "temperature_error"};
+// The designer's figures came later: their columns follow all of the
+// earlier ones, the standard wire's too, so that no earlier column moves.
+constexpr std::array<std::string_view, 4> kDesignerKeys = {"power", "voltage_drop", "current_density", "mass"};
 
 bool needsQuotes(std::string_view cell) { return cell.find_first_of(",\"\r\n") != std::string_view::npos; }
 
@@ -34,15 +37,16 @@ void appendCell(std::string& out, std::string_view cell) {
 // The cells of an outcome's row, in order, to a sink with text(cell) for a
 // cell as it is and number(value) for a stored value, so that the list of
 // cells and the record written in place are one definition.
+// `next` is where the search for the first key starts: the figures stand in
+// the keys' order, so most keys are the next figure.
 template <class Sink>
-void emitFigureCells(Sink& sink, const Sizing* sizing, std::span<const std::string_view> keys) {
-    // The figures stand in the keys' order, so most keys are the next figure.
-    std::size_t next = 0;
+void emitFigureCells(Sink& sink, const Sizing* sizing, std::span<const std::string_view> keys, std::size_t& next) {
     for (std::string_view key : keys) {
         const Figure* figure = nullptr;
         if (sizing != nullptr) {
-            if (next < sizing->figures.size() && sizing->figures[next].key == key) figure = &sizing->figures[next++];
+            if (next < sizing->figures.size() && sizing->figures[next].key == key) figure = &sizing->figures[next];
             else figure = findFigure(*sizing, key);
+            if (figure != nullptr) next = static_cast<std::size_t>(figure - sizing->figures.begin()) + 1;
         }
         if (figure != nullptr) sink.number(figure->value);
         else sink.text({});
@@ -54,13 +58,18 @@ void emitCells(Sink& sink, const Outcome& outcome, long line, CsvColumns columns
     if (columns.batch) sink.line(line);
     sink.text(caseName(outcome.designed.sizingCase));
     sink.text(outcome.designed.material);
-    emitFigureCells(sink, &outcome.designed, kFigureKeys);
+    std::size_t nextDesigned = 0;
+    emitFigureCells(sink, &outcome.designed, kFigureKeys, nextDesigned);
+    const auto& wire = outcome.standardWire;
+    const Sizing* wireSizing = wire ? &wire->sizing : nullptr;
+    std::size_t nextWire = 0;
     if (columns.standardWire) {
-        const auto& wire = outcome.standardWire;
         sink.text(wire ? seriesName(wire->series) : std::string_view{});
         sink.text(wire ? std::string_view(wire->wire.name) : std::string_view{});
-        emitFigureCells(sink, wire ? &wire->sizing : nullptr, kWireFigureKeys);
+        emitFigureCells(sink, wireSizing, kWireFigureKeys, nextWire);
     }
+    emitFigureCells(sink, &outcome.designed, kDesignerKeys, nextDesigned);
+    if (columns.standardWire) emitFigureCells(sink, wireSizing, kDesignerKeys, nextWire);
     if (columns.batch) sink.text({});
 }
 
@@ -95,7 +104,8 @@ struct RecordWriter {
 };
 
 std::size_t columnCount(CsvColumns columns) {
-    return kFigureKeys.size() + 2 + (columns.batch ? 2 : 0) + (columns.standardWire ? 2 + kWireFigureKeys.size() : 0);
+    return kFigureKeys.size() + kDesignerKeys.size() + 2 + (columns.batch ? 2 : 0) +
+           (columns.standardWire ? 2 + kWireFigureKeys.size() + kDesignerKeys.size() : 0);
 }
 
 }  // namespace
@@ -110,6 +120,10 @@ std::vector<std::string> csvHeader(CsvColumns columns) {
         header.emplace_back("standard_wire_series");
         header.emplace_back("standard_wire_name");
         for (std::string_view key : kWireFigureKeys) header.push_back("standard_wire_" + std::string(key));
+    }
+    for (std::string_view key : kDesignerKeys) header.emplace_back(key);
+    if (columns.standardWire) {
+        for (std::string_view key : kDesignerKeys) header.push_back("standard_wire_" + std::string(key));
     }
     if (columns.batch) header.emplace_back("error");
     return header;

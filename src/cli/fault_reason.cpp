@@ -40,6 +40,11 @@ std::string zeroDivisor(SizingCase sizingCase, Quantity failed, const ParamSet& 
         return "the cooling surface comes out as 0";
     case Quantity::CrossSection:
     case Quantity::TemperatureError:
+    // formed after the calculation, with messages of their own
+    case Quantity::Power:
+    case Quantity::VoltageDrop:
+    case Quantity::CurrentDensity:
+    case Quantity::Mass:
         return {};
     }
     return {};
@@ -68,6 +73,10 @@ std::string_view quantityName(Quantity quantity) {
     case Quantity::Surface: return "the cooling surface";
     case Quantity::Overheating: return "the overheating";
     case Quantity::TemperatureError: return "the temperature error";
+    case Quantity::Power: return "the power";
+    case Quantity::VoltageDrop: return "the voltage drop";
+    case Quantity::CurrentDensity: return "the current density";
+    case Quantity::Mass: return "the mass";
     }
     return "";
 }

@@ -12,7 +12,20 @@
 namespace shuntcalc::cli {
 
 // The quantity the failing step computes, as the message names it.
-enum class Quantity { Diameter, Width, WidthRatio, Length, CrossSection, Surface, Overheating, TemperatureError };
+enum class Quantity {
+    Diameter,
+    Width,
+    WidthRatio,
+    Length,
+    CrossSection,
+    Surface,
+    Overheating,
+    TemperatureError,
+    Power,
+    VoltageDrop,
+    CurrentDensity,
+    Mass,
+};
 
 std::string_view quantityName(Quantity quantity);
 

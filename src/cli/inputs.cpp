@@ -13,6 +13,7 @@ const std::array<InputName, kNumberInputs> kInputNames = {{
     {Input::Width, "width", "wh", "mm"},
     {Input::Resistivity, "resistivity", "ro", "ohm·mm²/m"},
     {Input::Tempco, "tempco", "", "%/°C"},
+    {Input::Density, "density", "", "g/cm³"},
 }};
 
 const InputName& nameOf(Input input) { return kInputNames[static_cast<std::size_t>(input)]; }
@@ -34,7 +35,8 @@ Inputs overlay(const Inputs& options, const Inputs& row) {
         if (conflictsWithGiven(row, entry.input)) continue;
         merged[entry.input] = options[entry.input];
     }
-    if (!row.material && options.material && !row.has(Input::Resistivity) && !row.has(Input::Tempco))
+    if (!row.material && options.material && !row.has(Input::Resistivity) && !row.has(Input::Tempco) &&
+        !row.has(Input::Density))
         merged.material = options.material;
     return merged;
 }

@@ -20,8 +20,9 @@ enum class Input : std::size_t {
     Width,
     Resistivity,
     Tempco,
+    Density,
 };
-inline constexpr std::size_t kNumberInputs = 8;
+inline constexpr std::size_t kNumberInputs = 9;
 
 struct InputName {
     Input input;

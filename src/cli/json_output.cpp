@@ -33,6 +33,8 @@ const std::string& constantString(std::string_view text) {
     return found->second;
 }
 
+const std::string kSchemaText = std::to_string(kJsonSchema);
+
 // A figure as the screen prints it holds only digits, a point, a minus sign
 // and an exponent (E+07): nothing in it needs escaping.
 std::string figureString(const std::string& shown) { return '"' + shown + '"'; }
@@ -97,6 +99,7 @@ void writeFigure(JsonWriter& json, const Figure& figure) {
 std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLayout layout) {
     JsonWriter json(layout);
     json.open(true);
+    json.raw("schema", kSchemaText);
     if (line) json.raw("line", std::to_string(*line));
     json.raw("case", constantString(caseName(outcome.designed.sizingCase)));
     json.raw("material", constantString(outcome.designed.material));
@@ -106,7 +109,8 @@ std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLa
         json.open(true);
         json.raw("series", constantString(seriesName(wire->series)));
         json.raw("name", constantString(wire->wire.name));
-        for (std::string_view key : {"diameter", "length", "cross_section", "surface", "overheating", "temperature_error"}) {
+        for (std::string_view key : {"diameter", "length", "cross_section", "surface", "overheating", "temperature_error",
+                                     "power", "voltage_drop", "current_density", "mass"}) {
             if (const Figure* figure = findFigure(wire->sizing, key)) writeFigure(json, *figure);
         }
         json.close();
@@ -118,10 +122,22 @@ std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLa
 std::string errorJson(long line, std::string_view message) {
     JsonWriter json(JsonLayout::OneLine);
     json.open(false);
+    json.raw("schema", kSchemaText);
     json.raw("line", std::to_string(line));
     json.raw("error", jsonString(message));
     json.close();
     return json.take();
 }
+
+std::string listRowJson(const std::vector<std::pair<std::string_view, std::string>>& members) {
+    JsonWriter json(JsonLayout::OneLine);
+    json.open(false);
+    json.raw("schema", kSchemaText);
+    for (const auto& [name, value] : members) json.raw(name, value);
+    json.close();
+    return json.take();
+}
+
+std::string jsonText(std::string_view text) { return jsonString(text); }
 
 }  // namespace shuntcalc::cli

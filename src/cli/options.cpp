@@ -25,6 +25,8 @@ enum : int {
     kFormat,
     kBatch,
     kWire,
+    kListMaterials,
+    kListWires,
     kFirstInput,
 };
 
@@ -40,6 +42,8 @@ std::vector<option> optionTable() {
     table.push_back({"format", required_argument, nullptr, kFormat});
     table.push_back({"batch", required_argument, nullptr, kBatch});
     table.push_back({"wire", required_argument, nullptr, kWire});
+    table.push_back({"list-materials", no_argument, nullptr, kListMaterials});
+    table.push_back({"list-wires", required_argument, nullptr, kListWires});
     table.push_back({"help", no_argument, nullptr, kHelp});
     table.push_back({"version", no_argument, nullptr, kVersion});
     table.push_back({nullptr, 0, nullptr, 0});
@@ -173,6 +177,8 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
     // One rule for every option: it is given once. A long name and its
     // code, -m and --material, -h and --help share their getopt value.
     std::set<int> given;
+    std::string listName;   // the list option, for the messages
+    std::string otherName;  // the first option that is neither a list nor --format
 
     opterr = 0;
     optind = 0;  // a fresh scan, also when called again
@@ -202,6 +208,12 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
         // an empty line does at the prompt.
         if (optarg != nullptr && value != kBatch && trimmed(text).empty())
             throw UsageError(name + ": the value is empty");
+        if (value == kListMaterials || value == kListWires) {
+            if (line.list) throw UsageError(listName + " cannot be used together with " + name);
+            listName = name;
+        } else if (value != kFormat && otherName.empty()) {
+            otherName = name;
+        }
         switch (value) {
         case kHelp: line.help = true; break;
         case kVersion: line.version = true; break;
@@ -221,6 +233,14 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
             line.wire = seriesByName(text);
             if (!line.wire) throw UsageError("--wire: unknown series '" + printable(text) + "' (awg or r20)");
             break;
+        case kListMaterials: line.list = ListRequest::Materials; break;
+        case kListWires: {
+            const auto series = seriesByName(text);
+            if (!series) throw UsageError("--list-wires: unknown series '" + printable(text) + "' (awg or r20)");
+            line.list = ListRequest::Wires;
+            line.listSeries = *series;
+            break;
+        }
         default: {
             const auto input = static_cast<Input>(value - kFirstInput);
             const ValueReading reading = readValue(text, name);
@@ -231,6 +251,11 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
     }
     if (optind < argc) throw UsageError("unexpected argument '" + printable(argv[optind]) + "'");
     if (line.help || line.version) return line;
+    if (line.list) {
+        // A list is the program's own table: there is nothing to compute.
+        if (!otherName.empty()) throw UsageError(listName + " cannot be used together with " + otherName);
+        return line;
+    }
     if (line.batchFile && !formatGiven) line.format = OutputFormat::Csv;
     checkComplete(line, formatGiven);
     return line;

@@ -14,9 +14,14 @@ namespace shuntcalc::cli {
 
 enum class OutputFormat { Text, Json, Csv };
 
+// A table of the program's own instead of a calculation.
+enum class ListRequest { Materials, Wires };
+
 struct CommandLine {
     bool help = false;
     bool version = false;
+    std::optional<ListRequest> list;
+    WireSeries listSeries = WireSeries::Awg;  // for --list-wires
     Inputs inputs;
     OutputFormat format = OutputFormat::Text;  // csv for a batch unless given
     std::optional<std::string> batchFile;      // "-" for standard input

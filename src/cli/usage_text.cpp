@@ -24,18 +24,25 @@ are read as the prompts read them: 12.5, .5, 1.5E-3, &H10):
   --width, --wh MM           width of a strip (with --thickness): the
                              overheating is computed
   -m, --material CODE        cu copper, al aluminium, st steel, ni nichrome,
-                             pr solder
+                             pr solder, and the shunt alloys manganin and
+                             constantan (not on the interactive menu)
   --resistivity, --ro R      resistivity of a material of one's own, ohm*mm2/m
   --tempco PCT               its temperature coefficient, %/degree C
                              (default 0)
+  --density G                its density, g/cm3, for the mass (none: no mass)
 
 The calculation follows from what is given: a diameter yields the
 overheating, a width with a thickness yields the overheating, and otherwise
 the wire (no thickness, or 0) or the strip is designed for the overheating.
 --diameter cannot go with --thickness or --width, nor --overheating with
---diameter or --width, nor --material with --resistivity or --tempco.
-Each option is given once at most (a long name and its code are one
-option), and a value cannot be empty.
+--diameter or --width, nor --material with --resistivity, --tempco or
+--density. Each option is given once at most (a long name and its code are
+one option), and a value cannot be empty.
+
+Besides the figures of the results screen, the output gives the power (W),
+the voltage drop (mV) and the current density (A/mm2) at the design current,
+and the mass (g) when the material has a density. Every JSON object begins
+with "schema": 1, the version of its keys and units.
 
 Output:
   --format FORMAT            text (default: the results as the screen shows
@@ -49,6 +56,11 @@ Output:
                              values of the options; output csv (default) or
                              json, one row or one object per line, with an
                              error for a row that cannot be computed
+  --list-materials           the materials -m knows: code, name, resistivity,
+                             tempco, density and whether the menu has it
+  --list-wires SERIES        the wires of a series, awg or r20: name and
+                             diameter, mm; a list is text (a table), csv or
+                             json (one object per line)
   -h, --help                 this text
       --version              the version, the copyright and the licence
 

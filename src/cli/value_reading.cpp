@@ -92,9 +92,14 @@ ValueReading readValue(std::string_view text, const std::string& what) {
 }
 
 std::optional<std::string> materialProblem(std::string_view code, Naming naming) {
-    if (findMaterial(code) != nullptr) return std::nullopt;
+    if (findAnyMaterial(code) != nullptr) return std::nullopt;
     const std::string what = naming == Naming::Option ? "-m/--material" : std::string(kMaterialName);
-    return what + ": unknown material '" + printable(code) + "' (cu, al, st, ni or pr, in lower case)";
+    std::string codes;
+    for (std::size_t i = 0; i < kAllMaterials.size(); ++i) {
+        codes += kAllMaterials[i].code;
+        codes += i + 2 < kAllMaterials.size() ? ", " : i + 1 < kAllMaterials.size() ? " or " : "";
+    }
+    return what + ": unknown material '" + printable(code) + "' (" + codes + ", in lower case)";
 }
 
 }  // namespace shuntcalc::cli

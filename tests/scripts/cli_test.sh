@@ -29,16 +29,22 @@ interactive_block() {
         awk 'BEGIN { RS = "\f\n" } { page = $0 } END { printf "%s", page }' | sed -n '2,8p'
 }
 # screen_agrees <what> <keys> <options...>: the options print the block the
-# screen shows for the keys.
+# screen shows for the keys, then, after an empty line, the designer's
+# figures, which the screen does not have.
 screen_agrees() {
-    local what=$1 keys=$2 want got
+    local what=$1 keys=$2 want got rows
     shift 2
     want=$(interactive_block "$keys")
     got=$(timeout 20 "$bin" "$@")
-    [ -n "$got" ] && [ "$got" = "$want" ] || fail "$what: options give
+    rows=$(printf '%s\n' "$want" | wc -l)
+    [ -n "$want" ] && [ "$(printf '%s\n' "$got" | head -n "$rows")" = "$want" ] || fail "$what: options give
 $got
 the screen shows
 $want"
+    printf '%s\n' "$got" | sed -n "$((rows + 1))p" | grep -q '^$' &&
+        printf '%s\n' "$got" | tail -n +"$((rows + 2))" | grep -q '^ Мощность = .*Вт; *Падение напряжения = .* мВ$' ||
+        fail "$what: no designer's figures below the screen's rows:
+$got"
 }
 # what|keys on the screen|the same inputs as options, for each case; MAT
 # stands for the material code.
@@ -70,13 +76,39 @@ grep -q '"case": "round_wire_design"' "$work/json.out" || fail "json: no case"
 grep -q '"material": "cu"' "$work/json.out" || fail "json: no material"
 grep -q '"thickness"' "$work/json.out" && fail "json: a round wire has no thickness"
 [ -s "$work/json.err" ] && fail "json wrote to stderr: $(cat "$work/json.err")"
+# The designer's figures: 0.001 ohm at 10 A sheds 0.1 W and drops 10 mV.
+run designer --rh 0.001 --ih 10 --th 50 -m cu --format json
+grep -q '"power": {"value": 0.1, "shown": ".1", "unit": "W"}' "$work/designer.out" ||
+    fail "json: no power of 0.1 W: $(cat "$work/designer.out")"
+grep -q '"voltage_drop": {"value": 10, "shown": "10", "unit": "mV"}' "$work/designer.out" ||
+    fail "json: no voltage drop of 10 mV"
+grep -q '"current_density": {"value": [0-9.]*, "shown": "16", "unit": "A/mm²"}' "$work/designer.out" ||
+    fail "json: no current density of 16 A/mm²"
+grep -q '"mass": {"value": [0-9.]*, "shown": ".2", "unit": "g"}' "$work/designer.out" || fail "json: no mass of .2 g"
+[ "$(sed -n 2p "$work/designer.out")" = '  "schema": 1,' ] || fail "json: the schema is not first: $(sed -n 2p "$work/designer.out")"
+# A material of one's own has no mass, unless --density gives it; with
+# copper's density it is copper's.
+run own --rh 0.001 --ih 10 --th 50 --ro 0.0175 --format json
+grep -q '"mass"' "$work/own.out" && fail "json: a mass without a density"
+run owndense --rh 0.001 --ih 10 --th 50 --ro 0.0175 --tempco 0.4 --density 8.96 --format json
+[ "$(grep -v '"material"' "$work/owndense.out")" = "$(grep -v '"material"' "$work/designer.out")" ] ||
+    fail "json: copper's density does not give copper's figures: $(cat "$work/owndense.out")"
+# The shunt alloys by name.
+for alloy in manganin constantan; do
+    run alloy -m "$alloy" --rh 0.001 --ih 10 --th 50 --format json
+    [ "$status" -eq 0 ] || fail "-m $alloy exited with $status: $(cat "$work/alloy.err")"
+    grep -q "\"material\": \"$alloy\"" "$work/alloy.out" || fail "-m $alloy: material is not $alloy"
+    grep -q '"mass"' "$work/alloy.out" || fail "-m $alloy: no mass"
+done
 
 # --- CSV: a header and one row of stored values ---
 run csv --rh 0.001 --ih 10 --th 50 -m cu --format csv
 [ "$status" -eq 0 ] || fail "csv exited with $status"
-[ "$(sed -n 1p "$work/csv.out")" = "case,material,resistance,current,overheating,diameter,thickness,width,length,cross_section,surface,resistivity,tempco,temperature_error" ] ||
+[ "$(sed -n 1p "$work/csv.out")" = "case,material,resistance,current,overheating,diameter,thickness,width,length,cross_section,surface,resistivity,tempco,temperature_error,power,voltage_drop,current_density,mass" ] ||
     fail "csv header: $(sed -n 1p "$work/csv.out")"
-[ "$(sed -n 2p "$work/csv.out")" = "round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20" ] ||
+# The current density and the mass as the JSON gives them.
+json_value() { sed -n "s/.*\"$1\": {\"value\": \([^,]*\),.*/\1/p" "$work/designer.out"; }
+[ "$(sed -n 2p "$work/csv.out")" = "round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20,0.1,10,$(json_value current_density),$(json_value mass)" ] ||
     fail "csv row: $(sed -n 2p "$work/csv.out")"
 [ "$(wc -l < "$work/csv.out")" -eq 2 ] || fail "csv: more than two rows"
 
@@ -121,7 +153,7 @@ usage "--diameter cannot be used together with --thickness" --dh 1 --hh 1
 usage "--overheating cannot be used together with --width" --th 1 --wh 1
 usage "missing --overheating (--th): the round-wire design needs it" --rh 1 --ih 1 -m cu
 usage "missing --thickness (--hh): the calculation from a width needs it" --rh 1 --ih 1 --wh 1 -m cu
-usage "-m/--material: unknown material 'Cu' (cu, al, st, ni or pr, in lower case)" -m Cu
+usage "-m/--material: unknown material 'Cu' (cu, al, st, ni, pr, manganin or constantan, in lower case)" -m Cu
 usage "--format: unknown format 'yaml' (text, json or csv)" --format yaml
 usage "--wire needs a round-wire design (an overheating, no diameter or width, a thickness of 0 or none), not the strip design" \
     --rh 1 --ih 1 --th 1 --hh 1 -m cu --wire awg
@@ -224,7 +256,7 @@ grep -q '^8,round_wire_design,ni,0.001,7,25,' "$work/batch.out" || fail "batch: 
 
 run batchjson --batch - --rh 0.001 --th 50 -m cu --format json < "$work/rows.csv"
 [ "$(wc -l < "$work/batchjson.out")" -eq 6 ] || fail "batch json: expected 6 lines"
-grep -q '^{"line": 4, "error": "current: '"'"'x'"'"' is not a number (Redo from start)"}$' "$work/batchjson.out" ||
+grep -q '^{"schema": 1, "line": 4, "error": "current: '"'"'x'"'"' is not a number (Redo from start)"}$' "$work/batchjson.out" ||
     fail "batch json: row 4: $(sed -n 3p "$work/batchjson.out")"
 
 printf 'dh\n1\n' | timeout 20 "$bin" --batch - --rh 0.001 --ih 10 -m cu > "$work/ok.out" 2> "$work/ok.err"
@@ -275,6 +307,51 @@ status=$?
 grep -qx 'shuntcalc: standard input: line 2: a record longer than 65536 bytes' "$work/huge.err" ||
     fail "a 1 GB line: stderr is '$(cat "$work/huge.err")'"
 [ $(( $(date +%s) - start )) -lt 10 ] || fail "a 1 GB line took $(( $(date +%s) - start )) s"
+
+# --- the lists: the program's own tables, in each format ---
+run materials --list-materials --format json
+[ "$status" -eq 0 ] || fail "--list-materials exited with $status"
+[ "$(wc -l < "$work/materials.out")" -eq 7 ] || fail "--list-materials: not seven materials: $(cat "$work/materials.out")"
+grep -q '^{"schema": 1, "code": "cu", "name": "copper", "resistivity": 0.0175, "tempco": 0.4, "density": 8.96, "menu": true}$' \
+    "$work/materials.out" || fail "--list-materials: copper: $(sed -n 1p "$work/materials.out")"
+grep -q '^{"schema": 1, "code": "manganin", .*"menu": false}$' "$work/materials.out" || fail "--list-materials: manganin"
+run materialscsv --list-materials --format csv
+[ "$(tail -n +2 "$work/materialscsv.out" | cut -d, -f1 | tr '\n' ' ')" = "cu al st ni pr manganin constantan " ] ||
+    fail "--list-materials csv: $(cat "$work/materialscsv.out")"
+# Every code listed is one -m takes.
+for code in $(tail -n +2 "$work/materialscsv.out" | cut -d, -f1); do
+    run listed --rh 0.001 --ih 10 --th 50 -m "$code" --format csv
+    [ "$status" -eq 0 ] || fail "-m $code, as listed, exited with $status"
+done
+run materialstext --list-materials
+[ "$(sed -n 1p "$work/materialstext.out" | cut -c1-4)" = "code" ] && [ "$(wc -l < "$work/materialstext.out")" -eq 8 ] ||
+    fail "--list-materials text: $(cat "$work/materialstext.out")"
+run awg --list-wires awg --format csv
+[ "$(wc -l < "$work/awg.out")" -eq 45 ] || fail "--list-wires awg: not the 44 gauges from 4/0 to 40 under a header"
+[ "$(sed -n 1p "$work/awg.out")" = "name,diameter" ] || fail "--list-wires awg: header $(sed -n 1p "$work/awg.out")"
+# The wire --wire picks is one of the list's.
+run wirepick --rh 0.001 --ih 10 --th 50 -m cu --wire awg --format csv
+picked=$(sed -n 2p "$work/wirepick.out" | cut -d, -f16,17)
+grep -qx "$picked" "$work/awg.out" || fail "--wire awg picked '$picked', which --list-wires awg does not list"
+run r20 --list-wires r20 --format json
+grep -q '^{"schema": 1, "name": "0.900 mm", "diameter": 0.9}$' "$work/r20.out" || fail "--list-wires r20: no 0.900 mm"
+usage_list() {
+    run usage "$@"
+    [ "$status" -eq 2 ] || fail "$*: status $status"
+}
+usage_list --list-wires swg
+usage_list --list-materials --rh 1
+
+# --- batch rows with a density and the shunt alloys ---
+printf 'material,ro,density\nmanganin,,\n,0.0175,8.96\n,0.0175,\ncu,,1\n' > "$work/dense.csv"
+run dense --batch "$work/dense.csv" --rh 0.001 --ih 10 --th 50
+[ "$status" -eq 1 ] || fail "batch with densities exited with $status"
+[ "$(sed -n 1p "$work/dense.out" | cut -d, -f16-20)" = "power,voltage_drop,current_density,mass,error" ] ||
+    fail "batch: the designer's columns: $(sed -n 1p "$work/dense.out")"
+sed -n 2p "$work/dense.out" | grep -q '^2,round_wire_design,manganin,.*,0.1,10,[0-9.e-]*,[0-9.e-]*,$' || fail "batch: manganin row: $(sed -n 2p "$work/dense.out")"
+sed -n 3p "$work/dense.out" | grep -q '^3,round_wire_design,ro,.*,0.1,10,[0-9.e-]*,[0-9.e-]*,$' || fail "batch: own material with a density"
+sed -n 4p "$work/dense.out" | grep -q '^4,round_wire_design,ro,.*,0.1,10,[0-9.e-]*,,$' || fail "batch: own material without a density has a mass"
+sed -n 5p "$work/dense.out" | grep -q '^5,.*,material cannot be used together with density$' || fail "batch: material with density"
 
 # --- text to a terminal follows the screens' rule ---
 # Under CP866 the capital letters are the bytes 0x80 to 0x9F, which a

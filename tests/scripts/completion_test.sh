@@ -25,10 +25,23 @@ expect() {
     got=$(complete_words "$@")
     [ "$got" = "$want" ] || fail "completing '$*' gave '$got', not '$want'"
 }
-expect 'al cu ni pr st' -m ''
-expect 'al cu ni pr st' --material ''
-expect 'cu' --material c
-expect 'al cu ni pr st' --material = ''
+# The material codes are the program's own list: the one on PATH here.
+PATH=$(dirname "$bin"):$PATH
+expect 'al constantan cu manganin ni pr st' -m ''
+expect 'al constantan cu manganin ni pr st' --material ''
+expect 'constantan cu' --material c
+expect 'manganin' --material m
+expect 'al constantan cu manganin ni pr st' --material = ''
+expect 'awg r20' --list-wires ''
+expect '' --density ''
+# A program that cannot be run offers no codes, and no error shows.
+COMP_WORDS=(/nonexistent/shuntcalc -m '')
+COMP_CWORD=2
+COMPREPLY=(stale)
+errors=$(mktemp)
+_shuntcalc 2> "$errors"
+[ ! -s "$errors" ] && [ "${#COMPREPLY[@]}" -eq 0 ] || fail "an unrunnable program: '$(cat "$errors")', ${COMPREPLY[*]}"
+rm -f "$errors"
 expect 'csv json text' --format ''
 expect 'json' --format = j
 expect 'awg r20' --wire ''
@@ -82,7 +95,8 @@ for option in $(complete_words --); do
     "$bin" "$option" 2>&1 >/dev/null | grep -q "unknown option" && fail "the completion offers $option, which the program refuses"
 done
 for option in --resistance --rh --current --ih --overheating --th --thickness --hh --diameter --dh --width --wh \
-              --material --resistivity --ro --tempco --format --wire --batch --help --version; do
+              --material --resistivity --ro --tempco --density --format --wire --batch --list-materials \
+              --list-wires --help --version; do
     grep -qw -- "$option" <<< "$(complete_words --)" || fail "the completion lacks $option"
 done
 
