@@ -171,7 +171,7 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
         {{"-help"}, "unknown option '-help'; did you mean '--help'?"},
         {{"--rh", "1", "-tempco", "1"}, "unknown option '-tempco'; did you mean '--tempco'?"},
         {{"-x"}, "unknown option '-x'"},
-        {{"-mxx"}, "-m/--material: unknown material 'xx' (cu, al, st, ni or pr, in lower case)"},
+        {{"-mxx"}, "-m/--material: unknown material 'xx' (cu, al, st, ni, pr, manganin or constantan, in lower case)"},
         {{"stray", "--frobnicate"}, "unexpected argument 'stray'"},
     };
     for (const Row& row : rows) {
@@ -191,7 +191,7 @@ TEST(CliOptions, ValuesThatLookLikeOptionsAreValues) {
     EXPECT_TRUE(helpCluster.help);
     EXPECT_EQ(helpCluster.inputs.material, "cu");
     EXPECT_EQ(usageErrorOf({"-m", "-rh"}),
-              "-m/--material: unknown material '-rh' (cu, al, st, ni or pr, in lower case)");
+              "-m/--material: unknown material '-rh' (cu, al, st, ni, pr, manganin or constantan, in lower case)");
     EXPECT_EQ(usageErrorOf({"--batch", "-hh", "--batch", "x"}), "--batch: given more than once");
 }
 
