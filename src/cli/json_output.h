@@ -4,6 +4,7 @@
 // prints it>", "unit": "<unit>"}.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,10 @@ namespace shuntcalc::cli {
 
 enum class JsonLayout { Indented, OneLine };
 
-// `line` is the batch row's line in its file; none for a single calculation.
-std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLayout layout);
-std::string errorJson(long line, std::string_view message);
+// `line` is the batch row's line in its file (a sweep's row number); none
+// for a single calculation. Kept cells follow it as string members.
+std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLayout layout,
+                        std::span<const KeptCell> kept = {});
+std::string errorJson(long line, std::string_view message, std::span<const KeptCell> kept = {});
 
 }  // namespace shuntcalc::cli
