@@ -33,6 +33,8 @@ expect 'csv json text' --format ''
 expect 'json' --format = j
 expect 'awg r20' --wire ''
 expect '' --rh ''
+expect '' --drop ''
+expect '' --keep ''
 expect '--resistance --resistivity' --res
 expect '--th --thickness' --rh 1 --th
 work=$(mktemp -d)
@@ -46,7 +48,7 @@ for option in $(complete_words --); do
     "$bin" "$option" 2>&1 | grep -q "unknown option" && fail "the completion offers $option, which the program refuses"
 done
 for option in --resistance --rh --current --ih --overheating --th --thickness --hh --diameter --dh --width --wh \
-              --material --resistivity --ro --tempco --format --wire --batch --help --version; do
+              --material --resistivity --ro --tempco --format --wire --batch --help --version --drop --meter --keep; do
     grep -qw -- "$option" <<< "$(complete_words --)" || fail "the completion lacks $option"
 done
 
