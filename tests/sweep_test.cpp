@@ -102,6 +102,8 @@ TEST(Sweep, WrongSweepsSayWhatIsWrong) {
         {"1,05", "--ih: '1,05' is not a number: the decimal point is '.'"},
         {"12, 0005", "--ih: '12, 0005' is not a number: the decimal point is '.'"},
         {"5,10,007", "--ih: '5,10,007' is not a number: the decimal point is '.'"},
+        {"0,05:1:0,05", "--ih: '0,05:1:0,05' is not a number: the decimal point is '.'"},
+        {"0,05:1", "--ih: '0,05:1' is not a number: the decimal point is '.'"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

@@ -45,6 +45,8 @@ std::uint64_t stepsTo(Extended quotient) {
 SweepReading readRange(std::string_view text, const std::string& what) {
     const std::vector<std::string_view> parts = split(text, ':');
     const std::string quoted = "'" + printable(text) + "'";
+    for (std::string_view part : parts)
+        if (looksLikeDecimalComma(part)) return refused(decimalCommaProblem(text, what));
     if (parts.size() != 3) return refused(what + ": " + quoted + " is not START:STOP:STEP");
     if (text.find(',') != std::string_view::npos) return refused(what + ": " + quoted + " is a list or a range, not both");
     float ends[3] = {};
