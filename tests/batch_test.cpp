@@ -153,6 +153,117 @@ TEST(Batch, DensityAndTheShuntAlloysByColumnWithTheSchemaFirst) {
     EXPECT_EQ(result.summary.failedRows, 1);
 }
 
+TEST(Batch, KeptColumnsFollowTheLineInTheirOrderOnEveryRow) {
+    BatchSettings settings = copperAt50();
+    settings.keep = {"name", "ID", "ih"};
+    const BatchRun csv = run("id,ih,Name\nA1,10,\"copper, thin\"\nA2,x,second\nA3\n", settings);
+    const std::vector<std::string> expected = {
+        "line,name,ID,ih,case,material,resistance,current,overheating,diameter,thickness,width,length,cross_section,"
+        "surface,resistivity,tempco,temperature_error,error",
+        "2,\"copper, thin\",A1,10,round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20,",
+        "3,second,A2,x" + std::string(15, ',') + "current: 'x' is not a number (Redo from start)",
+        "4,,A3," + std::string(15, ',') + "\"the row has 1 field, the header 3\"",
+    };
+    EXPECT_EQ(csv.lines, expected);
+
+    settings.format = BatchFormat::Json;
+    const BatchRun json = run("id,ih,Name\nA1,10,\"copper, \"\"thin\"\"\"\nA2,x,second\n", settings);
+    ASSERT_EQ(json.lines.size(), 2u);
+    EXPECT_TRUE(json.lines[0].starts_with(R"({"line": 2, "name": "copper, \"thin\"", "ID": "A1", "ih": "10", "case")"))
+        << json.lines[0];
+    EXPECT_EQ(nlohmann::json::parse(json.lines[0])["diameter"]["value"].get<float>(), 0.8917971f);
+    EXPECT_EQ(json.lines[1], R"j({"line": 3, "name": "second", "ID": "A2", "ih": "x", "error": "current: 'x' is not a number (Redo from start)"})j");
+}
+
+TEST(Batch, ColumnsToKeepMustBeThereOnce) {
+    struct Row {
+        std::vector<std::string> keep;
+        std::string csv;
+        std::string fatal;
+    };
+    const std::vector<Row> rows = {
+        {{"id"}, "ih\n1\n", "test.csv: line 1: no column 'id' to keep (--keep)"},
+        {{"id"}, "id,ih,ID\n1,2,3\n", "test.csv: line 1: column 'ID' to keep is there a second time"},
+        {{"id"}, "id,ih,note\n1,2,3\n",
+         "test.csv: line 1: unknown column 'note'; the columns are resistance (rh), current (ih), overheating (th), "
+         "thickness (hh), diameter (dh), width (wh), resistivity (ro), tempco, material"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.csv);
+        BatchSettings settings = copperAt50();
+        settings.keep = row.keep;
+        const BatchRun result = run(row.csv, settings);
+        EXPECT_EQ(result.summary.fatalError, row.fatal);
+        EXPECT_TRUE(result.lines.empty());
+    }
+}
+
+TEST(Batch, RowsWithoutAResistanceTakeItFromTheDropAtTheirCurrent) {
+    BatchSettings settings = copperAt50();
+    settings.options[Input::Resistance].reset();
+    settings.resistanceSource = VoltageDrop{75.0f, false};
+    settings.format = BatchFormat::Json;
+    const BatchRun result = run("ih,rh\n50,\n10,0.002\n0,\n,\n", settings);
+    ASSERT_EQ(result.lines.size(), 4u);
+    EXPECT_EQ(nlohmann::json::parse(result.lines[0])["resistance"]["value"].get<float>(), 0.0015f);
+    EXPECT_EQ(nlohmann::json::parse(result.lines[1])["resistance"]["value"].get<float>(), 0.002f);  // the row's own
+    EXPECT_EQ(nlohmann::json::parse(result.lines[2])["error"],
+              "cannot compute the resistance: the current is 0 (division by zero)");
+    EXPECT_EQ(nlohmann::json::parse(result.lines[3])["error"], "missing current: the resistance from --drop needs it");
+
+    settings.resistanceSource = MeterRange{10.0f, 0.1f};
+    const BatchRun meter = run("ih\n20\n10\n", settings);
+    ASSERT_EQ(meter.lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(meter.lines[0])["resistance"]["value"].get<float>(), 0.1f);
+    EXPECT_EQ(nlohmann::json::parse(meter.lines[1])["error"],
+              "--meter: the current of 10 A does not exceed the meter's full-scale current of 10 A");
+    EXPECT_EQ(meter.summary.failedRows, 1);
+}
+
+BatchRun sweep(const BatchSettings& settings, const std::vector<Sweep>& sweeps) {
+    std::ostringstream out;
+    BatchRun result{runSweeps(out, settings, sweeps), {}};
+    std::istringstream produced(out.str());
+    for (std::string line; std::getline(produced, line);) result.lines.push_back(line);
+    return result;
+}
+
+TEST(Batch, SweepsGiveEveryCombinationTheLastTurningFastest) {
+    BatchSettings settings = copperAt50();
+    settings.options[Input::Current] = 10.0f;
+    const std::vector<Sweep> sweeps = {{Input::Overheating, {0.0f, 50.0f}, "--th"},
+                                       {Input::Current, {5.0f, 10.0f, 20.0f}, "--ih"}};
+    const BatchRun result = sweep(settings, sweeps);
+    ASSERT_EQ(result.lines.size(), 7u);
+    EXPECT_EQ(result.lines[0], kCsvHeader);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(result.lines[1 + i], errorRow(static_cast<int>(1 + i),
+                                                "cannot compute the diameter: the overheating is 0 (division by zero)"));
+    }
+    EXPECT_EQ(result.lines[4].substr(0, 36), "4,round_wire_design,cu,0.001,5,50,0.");
+    EXPECT_EQ(result.lines[5], "5,round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20,");
+    EXPECT_EQ(result.lines[6].substr(0, 37), "6,round_wire_design,cu,0.001,20,50,1.");
+    EXPECT_EQ(result.summary.rows, 6);
+    EXPECT_EQ(result.summary.failedRows, 3);
+}
+
+TEST(Batch, ASweptDropGivesEachRowItsResistance) {
+    BatchSettings settings = copperAt50();
+    settings.options[Input::Resistance].reset();
+    settings.options[Input::Current] = 50.0f;
+    settings.resistanceSource = VoltageDrop{60.0f, false};
+    settings.format = BatchFormat::Json;
+    const BatchRun result = sweep(settings, {{std::nullopt, {60.0f, 75.0f, 150.0f}, "--drop"}});
+    ASSERT_EQ(result.lines.size(), 3u);
+    const float expected[] = {0.0012f, 0.0015f, 0.003f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto row = nlohmann::json::parse(result.lines[i]);
+        EXPECT_EQ(row["line"], i + 1);
+        EXPECT_EQ(row["resistance"]["value"].get<float>(), expected[i]);
+    }
+    EXPECT_TRUE(result.summary.ok());
+}
+
 TEST(Batch, StandardWiresPerRowAndTheirErrors) {
     BatchSettings settings = copperAt50();
     settings.wire = WireSeries::Awg;
@@ -316,6 +427,17 @@ TEST(Batch, OutputThatIsAllWrittenIsNoFailure) {
     EXPECT_TRUE(summary.ok());
     EXPECT_EQ(disk.writes(), 1u);
     EXPECT_GT(disk.written(), 0u);
+}
+
+TEST(Batch, ASweepStopsAtItsFirstFailedWrite) {
+    std::vector<float> currents;
+    for (int i = 1; i <= 100000; ++i) currents.push_back(static_cast<float>(i));
+    FillingDisk disk(1000);
+    std::ostream out(&disk);
+    const BatchSummary summary = runSweeps(out, copperAt50(), {{Input::Current, currents, "--ih"}});
+    EXPECT_TRUE(summary.outputFailed);
+    EXPECT_EQ(disk.writes(), 1u);
+    EXPECT_LT(summary.rows, 1000) << "rows were computed on after the output had failed";
 }
 
 }  // namespace

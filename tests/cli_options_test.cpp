@@ -92,7 +92,39 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
         {{"--version=2"}, "--version: takes no value"},
         {{"--re", "1"}, "ambiguous option '--re' (--resistance, --resistivity)"},
         {{"--rh", "abc"}, "--rh: 'abc' is not a number (Redo from start)"},
-        {{"--current", "1,5"}, "--current: '1,5' is not a number (Redo from start)"},
+        // A comma separates the values of a list; one before a 0 and a digit is a decimal comma.
+        {{"--current", "1,05"}, "--current: '1,05' is not a number: the decimal point is '.'"},
+        {{"--rh", "0,001"}, "--rh: '0,001' is not a number: the decimal point is '.'"},
+        {{"--current", "1,5,"}, "--current: the value is empty"},
+        {{"--ih", "5:20:0"}, "--ih: '5:20:0': the step is 0"},
+        {{"--ih", "20:5:5"}, "--ih: '20:5:5': a step of 5 never goes from 20 to 5"},
+        {{"--ih", "0:1E7:1"}, "--ih: '0:1E7:1' has more than 1000000 values"},
+        {{"--ih", "1:1000:1", "--th", "1:1001:1", "--rh", "1", "-m", "cu"},
+         "the lists and ranges give more than 1000000 rows"},
+        {{"--ih", "5,10", "--batch", "x.csv"}, "--ih: a list or a range cannot be used with --batch"},
+        {{"--ih", "5,10", "--rh", "1", "--th", "1", "-m", "cu", "--format", "text"},
+         "--format text cannot be used with a list or a range (csv or json)"},
+        {{"--drop", "75", "--rh", "1"}, "--drop cannot be used together with --resistance"},
+        {{"--meter", "1,2", "--rh", "1"}, "--meter cannot be used together with --resistance"},
+        {{"--drop", "75", "--meter", "1,2"}, "--meter cannot be used together with --drop"},
+        {{"--meter", "1,2", "--drop", "75"}, "--drop cannot be used together with --meter"},
+        {{"--drop", "75", "--drop", "60"}, "--drop: given more than once"},
+        {{"--drop", "75mv"}, "--drop: '75mv' is not a number (Redo from start)"},
+        {{"--meter", "0,05"},
+         "--meter: '0,05' is not IM,RM, the full-scale current and the resistance of the meter (the decimal point is '.')"},
+        {{"--drop", "75", "--th", "50", "-m", "cu"}, "missing --current (--ih): the resistance from --drop needs it"},
+        {{"--meter", "1,2", "--th", "50", "-m", "cu"}, "missing --current (--ih): the resistance from --meter needs it"},
+        {{"--meter", "10,2", "--ih", "10", "--th", "50", "-m", "cu"},
+         "--meter: the current of 10 A does not exceed the meter's full-scale current of 10 A"},
+        {{"--drop", "75", "--ih", "10", "-m", "cu"}, "missing --overheating (--th): the round-wire design needs it"},
+        {{"--keep", "id"}, "--keep needs --batch"},
+        {{"--batch", "x.csv", "--keep", "id,", "--th", "1"}, "--keep: a column name is empty"},
+        {{"--batch", "x.csv", "--keep", "id,ID"}, "--keep: 'ID' is named twice"},
+        {{"--batch", "x.csv", "--keep", "id", "--keep", "name"}, "--keep: given more than once"},
+        {{"--batch", "x.csv", "--keep", "Case"}, "--keep: 'Case' is a column of the output already"},
+        {{"--batch", "x.csv", "--keep", "current"}, "--keep: 'current' is a column of the output already"},
+        {{"--batch", "x.csv", "--wire", "awg", "--keep", "standard_wire_name"},
+         "--keep: 'standard_wire_name' is a column of the output already"},
         {{"--th", "1E39"}, "--th: '1E39' is beyond the single-precision range, about 3.4E+38 (Overflow)"},
         {{"--ih", "40000%"}, "--ih: '40000%' does not fit its type mark (Type mismatch)"},
         {{"-m", "CU"}, "-m/--material: unknown material 'CU' (cu, al, st, ni, pr, manganin or constantan, in lower case)"},
@@ -195,6 +227,52 @@ TEST(CliOptions, ValuesThatLookLikeOptionsAreValues) {
     EXPECT_EQ(usageErrorOf({"--batch", "-hh", "--batch", "x"}), "--batch: given more than once");
 }
 
+TEST(CliOptions, SweepsKeepTheirOrderAndTheirFirstValueStandsForThemInTheChecks) {
+    const CommandLine line = parse({"--th", "40:60:10", "--rh", "0.001", "--ih", "5,10", "-m", "cu"});
+    ASSERT_EQ(line.sweeps.size(), 2u);
+    EXPECT_EQ(line.sweeps[0].input, Input::Overheating);
+    EXPECT_EQ(line.sweeps[0].values, (std::vector<float>{40.0f, 50.0f, 60.0f}));
+    EXPECT_EQ(line.sweeps[1].input, Input::Current);
+    EXPECT_EQ(line.sweeps[1].values, (std::vector<float>{5.0f, 10.0f}));
+    EXPECT_EQ(line.inputs[Input::Overheating], 40.0f);
+    EXPECT_EQ(line.inputs[Input::Resistance], 0.001f);
+    EXPECT_EQ(line.format, OutputFormat::Csv);  // rows, as a batch writes them
+    EXPECT_EQ(parse({"--ih", "5:5:1", "--rh", "1", "--th", "1", "-m", "cu", "--format", "json"}).format, OutputFormat::Json);
+    EXPECT_TRUE(parse({"--ih", "5", "--rh", "1", "--th", "1", "-m", "cu"}).sweeps.empty());
+    // A swept thickness may change the case, so each row checks its wire.
+    EXPECT_EQ(parse({"--rh", "1", "--ih", "1", "--th", "1", "--hh", "0,1", "-m", "cu", "--wire", "awg"}).sweeps.size(), 1u);
+}
+
+TEST(CliOptions, TheDropAndTheMeterStandInForTheResistance) {
+    const CommandLine drop = parse({"--drop", "0.075V", "--ih", "50", "--th", "50", "-m", "cu"});
+    ASSERT_TRUE(drop.resistanceSource);
+    const auto* voltage = std::get_if<VoltageDrop>(&*drop.resistanceSource);
+    ASSERT_NE(voltage, nullptr);
+    EXPECT_EQ(voltage->value, 0.075f);
+    EXPECT_TRUE(voltage->volts);
+    EXPECT_FALSE(drop.inputs.has(Input::Resistance));
+    EXPECT_TRUE(drop.sweeps.empty());
+
+    const CommandLine swept = parse({"--drop", "60,75mV", "--ih", "50", "--th", "50", "-m", "cu"});
+    ASSERT_EQ(swept.sweeps.size(), 1u);
+    EXPECT_FALSE(swept.sweeps[0].input);
+    EXPECT_EQ(swept.sweeps[0].values, (std::vector<float>{60.0f, 75.0f}));
+
+    const CommandLine meter = parse({"--meter", "0.001,100", "--ih", "1", "--th", "50", "-m", "cu"});
+    const auto* range = std::get_if<MeterRange>(&*meter.resistanceSource);
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->current, 0.001f);
+    EXPECT_EQ(range->resistance, 100.0f);
+    // With a swept current each row says whether it exceeds the meter's.
+    EXPECT_EQ(parse({"--meter", "5,1", "--ih", "1:10:1", "--th", "50", "-m", "cu"}).sweeps.size(), 1u);
+    // A batch's rows bring their currents.
+    EXPECT_TRUE(parse({"--meter", "5,1", "--batch", "x.csv"}).resistanceSource);
+}
+
+TEST(CliOptions, KeptColumnsInTheirOrder) {
+    EXPECT_EQ(parse({"--batch", "x.csv", "--keep", " id ,Name,rh"}).keep, (std::vector<std::string>{"id", "Name", "rh"}));
+}
+
 TEST(CliOptions, BatchNeedsNoInputsAndDefaultsToCsv) {
     const CommandLine line = parse({"--batch", "-", "--th", "50"});
     EXPECT_EQ(line.batchFile, "-");
@@ -238,9 +316,9 @@ TEST(CliOptions, HelpAndVersionNeedNothingElse) {
     EXPECT_TRUE(parse({"-h"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
     const std::string usage = usageText();
-    for (const char* word : {"--resistance", "--rh", "--tempco", "--density", "--format", "--batch", "--wire", "cu",
-                             "pr", "manganin", "constantan", "--list-materials", "--list-wires", "Exit status",
-                             "Examples"})
+    for (const char* word : {"--resistance", "--rh", "--tempco", "--density", "--format", "--batch", "--wire", "--drop",
+                             "--meter", "--keep", "START:STOP:STEP", "cu", "pr", "manganin", "constantan",
+                             "--list-materials", "--list-wires", "Exit status", "Examples"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

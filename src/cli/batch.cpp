@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -17,7 +18,16 @@ namespace {
 struct MaterialColumn {
     bool operator==(const MaterialColumn&) const = default;
 };
-using Column = std::variant<Input, MaterialColumn>;
+// A column that is no input, there only to be copied through (--keep).
+struct KeptOnlyColumn {
+    bool operator==(const KeptOnlyColumn&) const { return false; }  // two of them are two columns
+};
+using Column = std::variant<Input, MaterialColumn, KeptOnlyColumn>;
+
+struct Header {
+    std::vector<Column> columns;
+    std::vector<std::size_t> kept;  // the field of each --keep name, in --keep's order
+};
 
 // What is wrong with one row, or with the file before any row.
 struct BatchError {
@@ -43,8 +53,8 @@ std::string knownColumns() {
 
 // Header names are the long names or the codes, in any case, blanks around
 // them ignored (a spreadsheet's byte-order mark before the first the reader
-// has already dropped).
-std::vector<Column> readHeader(CsvReader& reader) {
+// has already dropped); so are the names to keep.
+Header readHeader(CsvReader& reader, const std::vector<std::string>& keep) {
     CsvRecord header;
     switch (reader.next(header)) {
     case CsvRead::Fatal: throw BatchError{reader.fatalError()};
@@ -54,20 +64,37 @@ std::vector<Column> readHeader(CsvReader& reader) {
     const std::string where = "line " + std::to_string(header.line) + ": ";
     if (!header.problem.empty()) throw BatchError{where + "the header's " + header.problem};
 
-    std::vector<Column> columns;
-    for (const std::string& field : header.fields) {
+    std::vector<std::string> keptNames;
+    for (const std::string& name : keep) keptNames.push_back(lowered(trimmed(name)));
+    Header layout;
+    layout.kept.assign(keep.size(), header.fields.size());
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        const std::string& field = header.fields[i];
         const std::string name = lowered(trimmed(field));
+        bool isKept = false;
+        for (std::size_t k = 0; k < keptNames.size(); ++k) {
+            if (name != keptNames[k]) continue;
+            if (layout.kept[k] != header.fields.size())
+                throw BatchError{where + "column '" + printable(field) + "' to keep is there a second time"};
+            layout.kept[k] = i;
+            isKept = true;
+        }
         std::optional<Column> column;
         if (name == kMaterialName) column = MaterialColumn{};
         for (const InputName& entry : kInputNames)
             if (name == entry.name || (!entry.code.empty() && name == entry.code)) column = entry.input;
+        if (!column && isKept) column = KeptOnlyColumn{};
         if (!column)
             throw BatchError{where + "unknown column '" + printable(field) + "'; the columns are " + knownColumns()};
-        for (const Column& earlier : columns)
+        for (const Column& earlier : layout.columns)
             if (earlier == *column) throw BatchError{where + "column '" + printable(field) + "' names a quantity a second time"};
-        columns.push_back(*column);
+        layout.columns.push_back(*column);
     }
-    return columns;
+    for (std::size_t k = 0; k < keep.size(); ++k) {
+        if (layout.kept[k] == header.fields.size())
+            throw BatchError{where + "no column '" + printable(keep[k]) + "' to keep (--keep)"};
+    }
+    return layout;
 }
 
 // What the messages of each column call it, made once for the file.
@@ -75,7 +102,7 @@ std::vector<std::string> columnLabels(const std::vector<Column>& columns) {
     std::vector<std::string> labels;
     for (const Column& column : columns) {
         labels.push_back(std::holds_alternative<Input>(column) ? label(std::get<Input>(column), Naming::Column)
-                                                               : std::string(kMaterialName));
+                                                               : std::string(kMaterialName));  // or not read
     }
     return labels;
 }
@@ -91,6 +118,7 @@ Inputs readRow(const CsvRecord& record, const std::vector<Column>& columns, cons
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const std::string_view cell = trimmed(record.fields[i]);
         if (cell.empty()) continue;  // the option's value, if there is one
+        if (std::holds_alternative<KeptOnlyColumn>(columns[i])) continue;
         if (std::holds_alternative<MaterialColumn>(columns[i])) {
             if (auto problem = materialProblem(cell, Naming::Column)) throw BatchError{*problem};
             row.material = std::string(cell);
@@ -105,49 +133,88 @@ Inputs readRow(const CsvRecord& record, const std::vector<Column>& columns, cons
 }
 
 Outcome rowOutcome(const Inputs& row, const BatchSettings& settings) {
-    const Inputs inputs = overlay(settings.options, row);
-    if (auto conflict = findConflict(inputs, Naming::Column)) throw BatchError{*conflict};
-    if (auto missing = findMissing(inputs, Naming::Column)) throw BatchError{*missing};
+    const Inputs merged = overlay(settings.options, row);
+    if (auto conflict = findConflict(merged, Naming::Column)) throw BatchError{*conflict};
+    if (settings.resistanceSource) {
+        if (auto missing = sourceMissing(merged, *settings.resistanceSource, Naming::Column)) throw BatchError{*missing};
+    }
     try {
+        const Inputs inputs = withSourcedResistance(merged, settings.resistanceSource);
+        if (auto missing = findMissing(inputs, Naming::Column)) throw BatchError{*missing};
         return calculateOutcome(inputs, settings.wire);
     } catch (const CalculationError& error) {
         throw BatchError{error.what()};
     }
 }
 
+// The output rows gather in one buffer that goes out in large writes; the
+// buffer is reused from row to row. The first write that fails ends the
+// run: an endless input to a full disk must not be read and computed on for
+// ever.
+class RowOutput {
+public:
+    RowOutput(std::ostream& out, const BatchSettings& settings, BatchSummary& summary)
+        : out_(out), summary_(summary), csv_(settings.format == BatchFormat::Csv),
+          columns_{settings.wire.has_value(), true} {
+        buffer_.reserve(kWriteSize + 4096);
+        if (csv_) buffer_ += csvRecord(csvHeader(columns_, settings.keep));
+    }
+
+    void outcome(const Outcome& outcome, long line, std::span<const KeptCell> kept) {
+        if (csv_) {
+            appendCsvRecord(buffer_, outcome, line, columns_, kept);
+        } else {
+            buffer_ += outcomeJson(outcome, line, JsonLayout::OneLine, kept);
+            buffer_ += '\n';
+        }
+    }
+    void error(long line, std::string_view message, std::span<const KeptCell> kept) {
+        ++summary_.failedRows;
+        if (csv_) {
+            appendCsvErrorRecord(buffer_, line, message, columns_, kept);
+        } else {
+            buffer_ += errorJson(line, message, kept);
+            buffer_ += '\n';
+        }
+    }
+    // False once a write has failed: the run stops there.
+    bool flushWhenFull() { return buffer_.size() < kWriteSize || flush(); }
+    bool flush() {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+        if (!out_) summary_.outputFailed = true;
+        return !summary_.outputFailed;
+    }
+
+private:
+    static constexpr std::size_t kWriteSize = 64 * 1024;
+    std::ostream& out_;
+    BatchSummary& summary_;
+    bool csv_;
+    CsvColumns columns_;
+    std::string buffer_;
+};
+
 }  // namespace
 
 BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings) {
     BatchSummary summary;
     CsvReader reader(in);
-    const CsvColumns csvColumns{settings.wire.has_value(), true};
-    const bool csv = settings.format == BatchFormat::Csv;
 
-    std::vector<Column> columns;
+    Header header;
     try {
-        columns = readHeader(reader);
+        header = readHeader(reader, settings.keep);
     } catch (const BatchError& error) {
         summary.fatalError = settings.sourceName + ": " + error.message;
         return summary;
     }
-    const std::vector<std::string> labels = columnLabels(columns);
+    const std::vector<std::string> labels = columnLabels(header.columns);
+    RowOutput output(out, settings, summary);
 
-    // The rows gather in one buffer that goes out in large writes; the
-    // buffer, the record and its fields are reused from row to row. The
-    // first write that fails ends the run: an endless input to a full disk
-    // must not be read and computed on for ever.
-    constexpr std::size_t kWriteSize = 64 * 1024;
-    std::string buffer;
-    buffer.reserve(kWriteSize + 4096);
-    auto flush = [&] {
-        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        buffer.clear();
-        if (!out) summary.outputFailed = true;
-        return !summary.outputFailed;
-    };
-    if (csv) buffer += csvRecord(csvHeader(csvColumns));
-
+    // The record, its fields and the kept cells are reused from row to row.
     CsvRecord record;
+    std::vector<KeptCell> kept(settings.keep.size());
+    for (std::size_t k = 0; k < kept.size(); ++k) kept[k].name = settings.keep[k];
     for (;;) {
         const CsvRead status = reader.next(record);
         if (status == CsvRead::End) break;
@@ -157,26 +224,47 @@ BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
         }
         if (record.blank) continue;
         ++summary.rows;
-        try {
-            const Outcome outcome = rowOutcome(readRow(record, columns, labels), settings);
-            if (csv) {
-                appendCsvRecord(buffer, outcome, record.line, csvColumns);
-            } else {
-                buffer += outcomeJson(outcome, record.line, JsonLayout::OneLine);
-                buffer += '\n';
-            }
-        } catch (const BatchError& error) {
-            ++summary.failedRows;
-            if (csv) {
-                appendCsvErrorRecord(buffer, record.line, error.message, csvColumns);
-            } else {
-                buffer += errorJson(record.line, error.message);
-                buffer += '\n';
-            }
+        // A row short of fields still names itself by what it has.
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            const std::size_t field = header.kept[k];
+            kept[k].value = field < record.fields.size() ? std::string_view(record.fields[field]) : std::string_view{};
         }
-        if (buffer.size() >= kWriteSize && !flush()) return summary;
+        try {
+            output.outcome(rowOutcome(readRow(record, header.columns, labels), settings), record.line, kept);
+        } catch (const BatchError& error) {
+            output.error(record.line, error.message, kept);
+        }
+        if (!output.flushWhenFull()) return summary;
     }
-    flush();
+    output.flush();
+    return summary;
+}
+
+BatchSummary runSweeps(std::ostream& out, const BatchSettings& settings, const std::vector<Sweep>& sweeps) {
+    BatchSummary summary;
+    RowOutput output(out, settings, summary);
+    // An odometer over the sweeps' values, the last one turning fastest.
+    std::vector<std::size_t> at(sweeps.size(), 0);
+    Inputs row = settings.options;
+    std::optional<ResistanceSource> source = settings.resistanceSource;
+    for (long line = 1;; ++line) {
+        for (std::size_t i = 0; i < sweeps.size(); ++i) {
+            const float value = sweeps[i].values[at[i]];
+            if (sweeps[i].input) row[*sweeps[i].input] = value;
+            else if (auto* drop = std::get_if<VoltageDrop>(&*source)) drop->value = value;
+        }
+        ++summary.rows;
+        try {
+            output.outcome(calculateOutcome(withSourcedResistance(row, source), settings.wire), line, {});
+        } catch (const CalculationError& error) {
+            output.error(line, error.what(), {});
+        }
+        if (!output.flushWhenFull()) return summary;
+        std::size_t turning = sweeps.size();
+        while (turning > 0 && ++at[turning - 1] == sweeps[turning - 1].values.size()) at[--turning] = 0;
+        if (turning == 0) break;
+    }
+    output.flush();
     return summary;
 }
 

@@ -9,9 +9,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/inputs.h"
+#include "cli/resistance_source.h"
 #include "cli/standard_wire.h"
+#include "cli/sweep.h"
 
 namespace shuntcalc::cli {
 
@@ -19,6 +22,10 @@ enum class BatchFormat { Csv, Json };
 
 struct BatchSettings {
     Inputs options;  // what the command line gives; a row's own cells win
+    // A row without a resistance of its own takes the one this gives at the
+    // row's current; a row's resistance is kept.
+    std::optional<ResistanceSource> resistanceSource;
+    std::vector<std::string> keep;  // columns copied to each output row, in this order
     std::optional<WireSeries> wire;
     BatchFormat format = BatchFormat::Csv;
     std::string sourceName;  // for messages: the file name, or "standard input"
@@ -33,5 +40,11 @@ struct BatchSummary {
 };
 
 BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings);
+
+// The rows of sweeps, every combination of their values, the last sweep's
+// changing fastest, in the batch's formats and streamed as a batch is; a
+// row's line is its number, from 1. `settings.options` holds the inputs
+// that are not swept, and the keep list and the source name are not used.
+BatchSummary runSweeps(std::ostream& out, const BatchSettings& settings, const std::vector<Sweep>& sweeps);
 
 }  // namespace shuntcalc::cli

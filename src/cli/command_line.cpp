@@ -49,7 +49,7 @@ int writeOutput(std::string_view text, int status) {
 int runSingle(const CommandLine& line) {
     Outcome outcome;
     try {
-        outcome = calculateOutcome(line.inputs, line.wire);
+        outcome = calculateOutcome(withSourcedResistance(line.inputs, line.resistanceSource), line.wire);
     } catch (const CalculationError& error) {
         std::cerr << "shuntcalc: " << error.what() << '\n';
         return kFailed;
@@ -76,11 +76,37 @@ int runList(const CommandLine& line) {
     return writeOutput(*line.list == ListRequest::Materials ? materialList(format) : wireList(line.listSeries, format), kSuccess);
 }
 
-int runBatchFile(const CommandLine& line) {
+BatchSettings batchSettings(const CommandLine& line) {
     BatchSettings settings;
     settings.options = line.inputs;
+    settings.resistanceSource = line.resistanceSource;
+    settings.keep = line.keep;
     settings.wire = line.wire;
     settings.format = line.format == OutputFormat::Json ? BatchFormat::Json : BatchFormat::Csv;
+    return settings;
+}
+
+// How a run of rows ends: the failed rows counted on standard error, unless
+// the output itself failed, when counting them would mislead.
+int rowsStatus(const BatchSummary& summary, const DescriptorOutput& outBuffer) {
+    if (summary.outputFailed) {
+        std::cerr << outputFailureMessage(outBuffer.error()) << '\n';
+        return kFailed;
+    }
+    if (!summary.fatalError.empty()) std::cerr << "shuntcalc: " << summary.fatalError << '\n';
+    if (summary.failedRows > 0)
+        std::cerr << "shuntcalc: " << summary.failedRows << " of " << summary.rows << " rows failed\n";
+    return summary.ok() ? kSuccess : kFailed;
+}
+
+int runSweepRows(const CommandLine& line) {
+    DescriptorOutput outBuffer(STDOUT_FILENO);
+    std::ostream out(&outBuffer);
+    return rowsStatus(runSweeps(out, batchSettings(line), line.sweeps), outBuffer);
+}
+
+int runBatchFile(const CommandLine& line) {
+    BatchSettings settings = batchSettings(line);
 
     // The file, or standard input, and standard output are read and written
     // through their descriptors: either may be a non-blocking pipe.
@@ -104,15 +130,7 @@ int runBatchFile(const CommandLine& line) {
     std::ostream out(&outBuffer);
     const BatchSummary summary = runBatch(in, out, settings);
     if (fd != STDIN_FILENO) ::close(fd);
-    if (summary.outputFailed) {
-        // The rows and their errors went nowhere: counting them would mislead.
-        std::cerr << outputFailureMessage(outBuffer.error()) << '\n';
-        return kFailed;
-    }
-    if (!summary.fatalError.empty()) std::cerr << "shuntcalc: " << summary.fatalError << '\n';
-    if (summary.failedRows > 0)
-        std::cerr << "shuntcalc: " << summary.failedRows << " of " << summary.rows << " rows failed\n";
-    return summary.ok() ? kSuccess : kFailed;
+    return rowsStatus(summary, outBuffer);
 }
 
 }  // namespace
@@ -126,7 +144,8 @@ int runCommandLine(int argc, char* argv[]) {
     }
     if (line.help) return writeOutput(usageText(), kSuccess);
     if (line.version) return writeOutput(versionText(), kSuccess);
-    return line.list ? runList(line) : line.batchFile ? runBatchFile(line) : runSingle(line);
+    if (line.list) return runList(line);
+    return line.batchFile ? runBatchFile(line) : !line.sweeps.empty() ? runSweepRows(line) : runSingle(line);
 }
 
 }  // namespace shuntcalc::cli

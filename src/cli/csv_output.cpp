@@ -54,8 +54,9 @@ void emitFigureCells(Sink& sink, const Sizing* sizing, std::span<const std::stri
 }
 
 template <class Sink>
-void emitCells(Sink& sink, const Outcome& outcome, long line, CsvColumns columns) {
+void emitCells(Sink& sink, const Outcome& outcome, long line, CsvColumns columns, std::span<const KeptCell> kept = {}) {
     if (columns.batch) sink.line(line);
+    for (const KeptCell& cell : kept) sink.text(cell.value);
     sink.text(caseName(outcome.designed.sizingCase));
     sink.text(outcome.designed.material);
     std::size_t nextDesigned = 0;
@@ -110,9 +111,10 @@ std::size_t columnCount(CsvColumns columns) {
 
 }  // namespace
 
-std::vector<std::string> csvHeader(CsvColumns columns) {
+std::vector<std::string> csvHeader(CsvColumns columns, std::span<const std::string> keptNames) {
     std::vector<std::string> header;
     if (columns.batch) header.emplace_back("line");
+    header.insert(header.end(), keptNames.begin(), keptNames.end());
     header.emplace_back("case");
     header.emplace_back("material");
     for (std::string_view key : kFigureKeys) header.emplace_back(key);
@@ -152,15 +154,18 @@ std::string csvRecord(const std::vector<std::string>& cells) {
     return out;
 }
 
-void appendCsvRecord(std::string& out, const Outcome& outcome, long line, CsvColumns columns) {
+void appendCsvRecord(std::string& out, const Outcome& outcome, long line, CsvColumns columns,
+                     std::span<const KeptCell> kept) {
     RecordWriter writer{out};
-    emitCells(writer, outcome, line, columns);
+    emitCells(writer, outcome, line, columns, kept);
     out += '\n';
 }
 
-void appendCsvErrorRecord(std::string& out, long line, std::string_view message, CsvColumns columns) {
+void appendCsvErrorRecord(std::string& out, long line, std::string_view message, CsvColumns columns,
+                          std::span<const KeptCell> kept) {
     RecordWriter writer{out};
     writer.line(line);
+    for (const KeptCell& cell : kept) writer.text(cell.value);
     for (std::size_t i = 2; i < columnCount(columns); ++i) writer.text({});
     writer.text(message);
     out += '\n';

@@ -56,14 +56,17 @@ public:
         out_ += '}';
     }
     // The key of the next member; its value follows with raw() or open().
-    void key(std::string_view name) {
+    void key(std::string_view name) { rawKey(constantString(name)); }
+    // A key already escaped and quoted.
+    void rawKey(std::string_view quoted) {
         Level& level = levels_.back();
         if (!level.first) out_ += level.multiline ? "," : ", ";
         level.first = false;
         if (level.multiline) newline();
-        out_ += constantString(name);
+        out_ += quoted;
         out_ += ": ";
     }
+    void append(std::string_view value) { out_ += value; }
     void raw(std::string_view key_, std::string_view value) {
         key(key_);
         out_ += value;
@@ -94,13 +97,23 @@ void writeFigure(JsonWriter& json, const Figure& figure) {
     json.close();
 }
 
+// Kept names and cells are the file's own text, escaped as every string is.
+void writeKept(JsonWriter& json, std::span<const KeptCell> kept) {
+    for (const KeptCell& cell : kept) {
+        json.rawKey(jsonString(cell.name));
+        json.append(jsonString(cell.value));
+    }
+}
+
 }  // namespace
 
-std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLayout layout) {
+std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLayout layout,
+                        std::span<const KeptCell> kept) {
     JsonWriter json(layout);
     json.open(true);
     json.raw("schema", kSchemaText);
     if (line) json.raw("line", std::to_string(*line));
+    writeKept(json, kept);
     json.raw("case", constantString(caseName(outcome.designed.sizingCase)));
     json.raw("material", constantString(outcome.designed.material));
     for (const Figure& figure : outcome.designed.figures) writeFigure(json, figure);
@@ -119,11 +132,12 @@ std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLa
     return json.take();
 }
 
-std::string errorJson(long line, std::string_view message) {
+std::string errorJson(long line, std::string_view message, std::span<const KeptCell> kept) {
     JsonWriter json(JsonLayout::OneLine);
     json.open(false);
     json.raw("schema", kSchemaText);
     json.raw("line", std::to_string(line));
+    writeKept(json, kept);
     json.raw("error", jsonString(message));
     json.close();
     return json.take();

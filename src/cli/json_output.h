@@ -4,6 +4,7 @@
 // prints it>", "unit": "<unit>"}.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,9 +21,11 @@ inline constexpr int kJsonSchema = 1;
 
 enum class JsonLayout { Indented, OneLine };
 
-// `line` is the batch row's line in its file; none for a single calculation.
-std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLayout layout);
-std::string errorJson(long line, std::string_view message);
+// `line` is the batch row's line in its file (a sweep's row number); none
+// for a single calculation. Kept cells follow it as string members.
+std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLayout layout,
+                        std::span<const KeptCell> kept = {});
+std::string errorJson(long line, std::string_view message, std::span<const KeptCell> kept = {});
 
 // One row of a list (--list-materials, --list-wires), on one line: the
 // schema first, then the members in order, each value already JSON.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/case_selection.h"
+#include "cli/csv_output.h"
 #include "cli/outcome.h"
 #include "cli/value_reading.h"
 
@@ -27,6 +28,9 @@ enum : int {
     kWire,
     kListMaterials,
     kListWires,
+    kDrop,
+    kMeter,
+    kKeep,
     kFirstInput,
 };
 
@@ -44,6 +48,9 @@ std::vector<option> optionTable() {
     table.push_back({"wire", required_argument, nullptr, kWire});
     table.push_back({"list-materials", no_argument, nullptr, kListMaterials});
     table.push_back({"list-wires", required_argument, nullptr, kListWires});
+    table.push_back({"drop", required_argument, nullptr, kDrop});
+    table.push_back({"meter", required_argument, nullptr, kMeter});
+    table.push_back({"keep", required_argument, nullptr, kKeep});
     table.push_back({"help", no_argument, nullptr, kHelp});
     table.push_back({"version", no_argument, nullptr, kVersion});
     table.push_back({nullptr, 0, nullptr, 0});
@@ -148,6 +155,13 @@ std::string optionName(const std::vector<option>& table, int value, int longInde
     return std::string("-") + static_cast<char>(value);
 }
 
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 OutputFormat formatByName(std::string_view name) {
     if (name == "text") return OutputFormat::Text;
     if (name == "json") return OutputFormat::Json;
@@ -155,16 +169,81 @@ OutputFormat formatByName(std::string_view name) {
     throw UsageError("--format: unknown format '" + printable(name) + "' (text, json or csv)");
 }
 
+// --keep's names, each once; they are the file's columns, matched as the
+// header's names are, without the blanks around them.
+std::vector<std::string> keptColumns(std::string_view text) {
+    std::vector<std::string> names;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        const std::string name(trimmed(text.substr(0, comma)));
+        if (name.empty()) throw UsageError("--keep: a column name is empty");
+        for (const std::string& earlier : names)
+            if (lowered(earlier) == lowered(name)) throw UsageError("--keep: '" + printable(name) + "' is named twice");
+        names.push_back(name);
+        if (comma == std::string_view::npos) return names;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// A kept column stands beside the output's own: it must not take the name
+// of one of them, or a JSON object would hold a key twice.
+void checkKeptNames(const CommandLine& line) {
+    std::vector<std::string> taken = csvHeader(CsvColumns{true, true});
+    taken.emplace_back("standard_wire");
+    for (const std::string& name : line.keep) {
+        for (const std::string& own : taken)
+            if (lowered(name) == own) throw UsageError("--keep: '" + printable(name) + "' is a column of the output already");
+    }
+}
+
+void checkSweeps(const CommandLine& line, bool formatGiven) {
+    if (line.sweeps.empty()) return;
+    if (line.batchFile) throw UsageError(line.sweeps.front().option + ": a list or a range cannot be used with --batch");
+    if (formatGiven && line.format == OutputFormat::Text)
+        throw UsageError("--format text cannot be used with a list or a range (csv or json)");
+    std::size_t rows = 1;
+    for (const Sweep& sweep : line.sweeps) {
+        if (sweep.values.size() > kMaxSweepRows / rows)
+            throw UsageError("the lists and ranges give more than " + std::to_string(kMaxSweepRows) + " rows");
+        rows *= sweep.values.size();
+    }
+}
+
+bool swept(const CommandLine& line, Input input) {
+    for (const Sweep& sweep : line.sweeps)
+        if (sweep.input == input) return true;
+    return false;
+}
+
 void checkComplete(const CommandLine& line, bool formatGiven) {
     if (auto conflict = findConflict(line.inputs, Naming::Option)) throw UsageError(*conflict);
+    if (line.resistanceSource && line.inputs.has(Input::Resistance))
+        throw UsageError(sourceOption(*line.resistanceSource) + " cannot be used together with --resistance");
+    if (!line.keep.empty()) {
+        if (!line.batchFile) throw UsageError("--keep needs --batch");
+        checkKeptNames(line);
+    }
+    checkSweeps(line, formatGiven);
     if (line.batchFile) {
         if (formatGiven && line.format == OutputFormat::Text)
             throw UsageError("--format text cannot be used with --batch (csv or json)");
         return;
     }
-    if (auto missing = findMissing(line.inputs, Naming::Option)) throw UsageError(*missing);
-    if (line.wire) {
-        if (auto problem = wireProblem(line.inputs, Naming::Option)) throw UsageError(*problem);
+    // The resistance the source gives counts as given; whether it can be
+    // computed is the calculation's to say.
+    Inputs checked = line.inputs;
+    if (const auto& source = line.resistanceSource) {
+        if (auto missing = sourceMissing(checked, *source, Naming::Option)) throw UsageError(*missing);
+        if (!swept(line, Input::Current)) {
+            if (auto problem = sourceProblem(*source, *checked[Input::Current])) throw UsageError(*problem);
+        }
+        checked[Input::Resistance] = 0.0f;
+    }
+    if (auto missing = findMissing(checked, Naming::Option)) throw UsageError(*missing);
+    // A swept thickness may change the case from row to row: each row then
+    // says whether its case takes a standard wire.
+    if (line.wire && !swept(line, Input::Thickness)) {
+        if (auto problem = wireProblem(checked, Naming::Option)) throw UsageError(*problem);
     }
 }
 
@@ -179,6 +258,8 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
     std::set<int> given;
     std::string listName;   // the list option, for the messages
     std::string otherName;  // the first option that is neither a list nor --format
+    bool dropGiven = false;
+    bool meterGiven = false;
 
     opterr = 0;
     optind = 0;  // a fresh scan, also when called again
@@ -241,11 +322,32 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
             line.listSeries = *series;
             break;
         }
+        case kDrop: {
+            if (meterGiven) throw UsageError("--drop cannot be used together with --meter");
+            dropGiven = true;
+            const DropReading reading = readDrop(text);
+            if (!reading.numbers.problem.empty()) throw UsageError(reading.numbers.problem);
+            line.resistanceSource = VoltageDrop{reading.numbers.values.front(), reading.volts};
+            if (reading.numbers.sweep) line.sweeps.push_back({std::nullopt, reading.numbers.values, name});
+            break;
+        }
+        case kMeter: {
+            if (dropGiven) throw UsageError("--meter cannot be used together with --drop");
+            meterGiven = true;
+            const MeterReading reading = readMeter(text);
+            if (!reading.problem.empty()) throw UsageError(reading.problem);
+            line.resistanceSource = reading.meter;
+            break;
+        }
+        case kKeep:
+            line.keep = keptColumns(text);
+            break;
         default: {
             const auto input = static_cast<Input>(value - kFirstInput);
-            const ValueReading reading = readValue(text, name);
+            SweepReading reading = readSweep(text, name);
             if (!reading.problem.empty()) throw UsageError(reading.problem);
-            line.inputs[input] = reading.value;
+            line.inputs[input] = reading.values.front();
+            if (reading.sweep) line.sweeps.push_back({input, std::move(reading.values), name});
         }
         }
     }
@@ -256,7 +358,7 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
         if (!otherName.empty()) throw UsageError(listName + " cannot be used together with " + otherName);
         return line;
     }
-    if (line.batchFile && !formatGiven) line.format = OutputFormat::Csv;
+    if ((line.batchFile || !line.sweeps.empty()) && !formatGiven) line.format = OutputFormat::Csv;
     checkComplete(line, formatGiven);
     return line;
 }

@@ -6,9 +6,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/inputs.h"
+#include "cli/resistance_source.h"
 #include "cli/standard_wire.h"
+#include "cli/sweep.h"
 
 namespace shuntcalc::cli {
 
@@ -22,8 +25,11 @@ struct CommandLine {
     bool version = false;
     std::optional<ListRequest> list;
     WireSeries listSeries = WireSeries::Awg;  // for --list-wires
-    Inputs inputs;
-    OutputFormat format = OutputFormat::Text;  // csv for a batch unless given
+    Inputs inputs;  // a swept input holds its first value
+    std::optional<ResistanceSource> resistanceSource;  // --drop or --meter, for want of --rh
+    std::vector<Sweep> sweeps;                         // in the order given
+    std::vector<std::string> keep;                     // --keep: batch columns to copy, in order
+    OutputFormat format = OutputFormat::Text;  // csv for a batch or a sweep unless given
     std::optional<std::string> batchFile;      // "-" for standard input
     std::optional<WireSeries> wire;
 };

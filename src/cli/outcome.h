@@ -3,6 +3,7 @@
 // standard wire series, the same wire again at the diameter one can buy.
 
 #include <optional>
+#include <string_view>
 
 #include "cli/calculation.h"
 #include "cli/inputs.h"
@@ -19,6 +20,13 @@ struct WireOutcome {
 struct Outcome {
     Sizing designed;
     std::optional<WireOutcome> standardWire;
+};
+
+// A cell of a batch row copied through to its output row (--keep), under
+// its column's name.
+struct KeptCell {
+    std::string_view name;
+    std::string_view value;
 };
 
 // Throws CalculationError, also when a series is asked for and the case is

@@ -30,6 +30,20 @@ are read as the prompts read them: 12.5, .5, 1.5E-3, &H10):
   --tempco PCT               its temperature coefficient, %/degree C
                              (default 0)
   --density G                its density, g/cm3, for the mass (none: no mass)
+  --drop U                   instead of --rh: the meter's rated voltage drop,
+                             in mV (75, 75mV or 0.075V), giving rh = U / ih
+  --meter IM,RM              instead of --rh: extend a meter of full-scale
+                             current IM (A) and resistance RM (ohm), giving
+                             rh = IM*RM / (ih - IM); ih must exceed IM
+                             (in a batch both serve the rows without a
+                             resistance, at each row's current)
+
+Any number input, and --drop, may be a list, 5,10,20, or a range
+START:STOP:STEP that takes in both ends (--ih 5:20:5 is 5, 10, 15 and 20).
+Several give every combination, the last one changing fastest, one row
+each as --batch writes them (not with --batch), with the row's number from
+1 in the line column. A comma separates values: 0,001 is refused, write
+0.001.
 
 The calculation follows from what is given: a diameter yields the
 overheating, a width with a thickness yields the overheating, and otherwise
@@ -61,6 +75,9 @@ Output:
   --list-wires SERIES        the wires of a series, awg or r20: name and
                              diameter, mm; a list is text (a table), csv or
                              json (one object per line)
+  --keep COLUMNS             with --batch: copy these columns of the file
+                             (names, comma-separated) to each output row,
+                             after the line column
   -h, --help                 this text
       --version              the version, the copyright and the licence
 
@@ -68,6 +85,8 @@ Examples:
   shuntcalc --rh 0.001 --ih 10 --th 50 -m cu
   shuntcalc --rh 0.001 --ih 10 --th 50 --hh 0 -m cu --format json --wire awg
   shuntcalc --batch ranges.csv --rh 0.001 --th 50 -m cu > results.csv
+  shuntcalc --drop 75 --ih 50 --th 50 -m cu
+  shuntcalc --rh 0.001 --ih 5:20:5 --th 40,50 -m cu --format json
 
 Exit status:
   0  the results were written (every row of a batch)

@@ -353,6 +353,45 @@ sed -n 3p "$work/dense.out" | grep -q '^3,round_wire_design,ro,.*,0.1,10,[0-9.e-
 sed -n 4p "$work/dense.out" | grep -q '^4,round_wire_design,ro,.*,0.1,10,[0-9.e-]*,,$' || fail "batch: own material without a density has a mass"
 sed -n 5p "$work/dense.out" | grep -q '^5,.*,material cannot be used together with density$' || fail "batch: material with density"
 
+# --- the resistance from a meter: its voltage drop, or its range ---
+for drop in 75 75mV 0.075V; do
+    run drop --drop "$drop" --ih 50 --th 50 -m cu
+    [ "$status" -eq 0 ] && grep -q '^ Rшунта = .0015 Ом;' "$work/drop.out" ||
+        fail "--drop $drop --ih 50: status $status, $(cat "$work/drop.out" "$work/drop.err")"
+done
+run meter --meter 0.5,9.5 --ih 10 --th 50 -m cu --format csv
+[ "$status" -eq 0 ] && [ "$(sed -n 2p "$work/meter.out" | cut -d, -f3)" = "0.5" ] ||
+    fail "--meter 0.5,9.5 --ih 10: status $status, $(cat "$work/meter.out" "$work/meter.err")"
+usage "--meter: the current of 1 A does not exceed the meter's full-scale current of 1 A" --meter 1,5 --ih 1 --th 50 -m cu
+usage "--drop cannot be used together with --resistance" --drop 75 --rh 0.001 --ih 50 --th 50 -m cu
+usage "--rh: '0,001' is not a number: the decimal point is '.'" --rh 0,001 --ih 10 --th 50 -m cu
+fault "shuntcalc: cannot compute the resistance: the current is 0 (division by zero)" --drop 75 --ih 0 --th 50 -m cu
+
+# --- sweeps: every combination, one row each, as a batch writes them ---
+run sweep --rh 0.001 --ih 5:20:5 --th 50 -m cu
+[ "$status" -eq 0 ] && [ ! -s "$work/sweep.err" ] || fail "--ih 5:20:5: status $status, $(cat "$work/sweep.err")"
+[ "$(cut -d, -f1,5 "$work/sweep.out" | tr '\n' ' ')" = "line,current 1,5 2,10 3,15 4,20 " ] ||
+    fail "--ih 5:20:5 rows: $(cat "$work/sweep.out")"
+run sweepjson --drop 60,75 --ih 25:50:25 --th 0,50 -m cu --format json
+[ "$status" -eq 1 ] || fail "a sweep with failing rows exited with $status"
+[ "$(wc -l < "$work/sweepjson.out")" -eq 8 ] || fail "2 x 2 x 2 sweep: $(cat "$work/sweepjson.out")"
+grep -q '^{"line": 1, "error": "cannot compute the diameter: the overheating is 0 (division by zero)"}$' "$work/sweepjson.out" ||
+    fail "sweep row 1: $(sed -n 1p "$work/sweepjson.out")"
+grep -q '^{"line": 8, "case": "round_wire_design", "material": "cu", "resistance": {"value": 0.0015,' "$work/sweepjson.out" ||
+    fail "sweep row 8: $(sed -n 8p "$work/sweepjson.out")"
+[ "$(cat "$work/sweepjson.err")" = "shuntcalc: 4 of 8 rows failed" ] || fail "sweep stderr: $(cat "$work/sweepjson.err")"
+usage "--ih: a list or a range cannot be used with --batch" --batch "$work/rows.csv" --ih 5,10
+
+# --- kept columns go through a batch by name ---
+printf 'id,ih,note\nA1,10,first\nA2,x,second\n' > "$work/kept.csv"
+run kept --batch "$work/kept.csv" --keep note,id --rh 0.001 --th 50 -m cu
+[ "$status" -eq 1 ] && [ "$(cut -d, -f1-5 "$work/kept.out" | sed -n 1,2p | tr '\n' ' ')" = "line,note,id,case,material 2,first,A1,round_wire_design,cu " ] ||
+    fail "--keep note,id: status $status, $(cat "$work/kept.out" "$work/kept.err")"
+grep -q "^3,second,A2,.*,current: 'x' is not a number (Redo from start)$" "$work/kept.out" || fail "--keep error row: $(cat "$work/kept.out")"
+run keptmissing --batch "$work/kept.csv" --keep id,note,name --rh 0.001 --th 50 -m cu
+[ "$status" -eq 1 ] && grep -qx "shuntcalc: $work/kept.csv: line 1: no column 'name' to keep (--keep)" "$work/keptmissing.err" ||
+    fail "--keep of a column not there: status $status, $(cat "$work/keptmissing.err")"
+
 # --- text to a terminal follows the screens' rule ---
 # Under CP866 the capital letters are the bytes 0x80 to 0x9F, which a
 # terminal takes for C1 controls (0x90 starts a device control string that

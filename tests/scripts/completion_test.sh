@@ -46,6 +46,8 @@ expect 'csv json text' --format ''
 expect 'json' --format = j
 expect 'awg r20' --wire ''
 expect '' --rh ''
+expect '' --drop ''
+expect '' --keep ''
 expect '--resistance --resistivity' --res
 expect '--th --thickness' --rh 1 --th
 work=$(mktemp -d)
@@ -96,7 +98,7 @@ for option in $(complete_words --); do
 done
 for option in --resistance --rh --current --ih --overheating --th --thickness --hh --diameter --dh --width --wh \
               --material --resistivity --ro --tempco --density --format --wire --batch --list-materials \
-              --list-wires --help --version; do
+              --list-wires --help --version --drop --meter --keep; do
     grep -qw -- "$option" <<< "$(complete_words --)" || fail "the completion lacks $option"
 done
 

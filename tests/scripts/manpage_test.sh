@@ -95,7 +95,7 @@ for material in 'cu +copper +0\.0175 +0\.4' 'al +aluminium +0\.028 +0\.49' 'st +
 done
 for word in rh ih th dh hh wh ro cu al st ni pr '\*\*' SHUNTCALC_ESC_DELAY SHUNTCALC_COLORS COLORTERM KOI8-R CP866 ISO-8859-5 \
             --resistance --current --overheating --thickness --diameter --width --material --resistivity \
-            --tempco --format --wire --batch --help --version json csv awg r20; do
+            --tempco --format --wire --batch --help --version json csv awg r20 --drop --meter --keep START:STOP:STEP; do
     grep -qw -- "$word" "$scratch/plain.txt" || give_up "the page never mentions $word"
 done
 

@@ -1,0 +1,108 @@
+#include "cli/resistance_source.h"
+
+#include "base/fault.h"
+#include "cli/calculation.h"
+#include "cli/shortest_decimal.h"
+#include "cli/value_reading.h"
+#include "compute/faulting_arithmetic.h"
+
+namespace shuntcalc::cli {
+
+namespace {
+
+[[noreturn]] void cannotComputeResistance(const std::string& reason) {
+    throw CalculationError("cannot compute the resistance: " + reason);
+}
+
+}  // namespace
+
+std::string sourceOption(const ResistanceSource& source) {
+    return std::holds_alternative<VoltageDrop>(source) ? "--drop" : "--meter";
+}
+
+DropReading readDrop(std::string_view text) {
+    // The unit ends the whole value; "mV" is tried first, as it ends in "V" too.
+    DropReading reading;
+    std::string_view number = text.substr(0, text.find_last_not_of(" \t") + 1);
+    if (number.ends_with("mV")) {
+        number.remove_suffix(2);
+    } else if (number.ends_with("V")) {
+        number.remove_suffix(1);
+        reading.volts = true;
+    }
+    if (number.size() != text.size() && trimmed(number).empty()) {
+        reading.numbers.problem = "--drop: '" + printable(text) + "' has a unit and no number";
+        return reading;
+    }
+    reading.numbers = readSweep(number, "--drop");
+    return reading;
+}
+
+MeterReading readMeter(std::string_view text) {
+    MeterReading reading;
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos ||
+        looksLikeDecimalComma(text)) {
+        reading.problem = "--meter: '" + printable(text) +
+                          "' is not IM,RM, the full-scale current and the resistance of the meter (the decimal "
+                          "point is '.')";
+        return reading;
+    }
+    float* fields[] = {&reading.meter.current, &reading.meter.resistance};
+    const std::string_view items[] = {text.substr(0, comma), text.substr(comma + 1)};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (trimmed(items[i]).empty()) {
+            reading.problem = "--meter: the value is empty";
+            return reading;
+        }
+        const ValueReading value = readValue(items[i], "--meter");
+        if (!value.problem.empty()) {
+            reading.problem = value.problem;
+            return reading;
+        }
+        *fields[i] = value.value;
+    }
+    return reading;
+}
+
+std::optional<std::string> sourceProblem(const ResistanceSource& source, float current) {
+    const auto* meter = std::get_if<MeterRange>(&source);
+    if (meter == nullptr || current > meter->current) return std::nullopt;
+    return "--meter: the current of " + shortestDecimal(current) + " A does not exceed the meter's full-scale current of " +
+           shortestDecimal(meter->current) + " A";
+}
+
+float resistanceFrom(const ResistanceSource& source, float current) {
+    if (auto problem = sourceProblem(source, current)) throw CalculationError(*problem);
+    try {
+        if (const auto* drop = std::get_if<VoltageDrop>(&source)) {
+            // Millivolts over the current times a thousand: the product is
+            // exact, so the quotient is the one rounding before the store.
+            const Extended divisor = drop->volts ? Extended(current) : Extended(current) * Extended(1000.0f);
+            return storeSingle(divide(drop->value, divisor));
+        }
+        const auto& meter = std::get<MeterRange>(source);
+        return storeSingle(divide(Extended(meter.current) * Extended(meter.resistance),
+                                  Extended(current) - Extended(meter.current)));
+    } catch (const Fault& fault) {
+        if (fault.number() == kDivisionByZero) cannotComputeResistance("the current is 0 (division by zero)");
+        if (fault.number() == kOverflow && current == 0.0f)
+            cannotComputeResistance("the current and the voltage drop are 0 (0 divided by 0)");
+        cannotComputeResistance("it is beyond the single-precision range, about 3.4E+38 (overflow)");
+    }
+}
+
+Inputs withSourcedResistance(const Inputs& inputs, const std::optional<ResistanceSource>& source) {
+    if (!source || inputs.has(Input::Resistance) || !inputs.has(Input::Current)) return inputs;
+    Inputs sourced = inputs;
+    sourced[Input::Resistance] = resistanceFrom(*source, *inputs[Input::Current]);
+    return sourced;
+}
+
+std::optional<std::string> sourceMissing(const Inputs& inputs, const ResistanceSource& source, Naming naming) {
+    if (inputs.has(Input::Resistance) || inputs.has(Input::Current)) return std::nullopt;
+    const std::string current = naming == Naming::Option ? "--current (--ih)" : "current";
+    return "missing " + current + ": the resistance from " + sourceOption(source) + " needs it";
+}
+
+}  // namespace shuntcalc::cli
