@@ -159,20 +159,21 @@ TEST(Batch, KeptColumnsFollowTheLineInTheirOrderOnEveryRow) {
     const BatchRun csv = run("id,ih,Name\nA1,10,\"copper, thin\"\nA2,x,second\nA3\n", settings);
     const std::vector<std::string> expected = {
         "line,name,ID,ih,case,material,resistance,current,overheating,diameter,thickness,width,length,cross_section,"
-        "surface,resistivity,tempco,temperature_error,error",
-        "2,\"copper, thin\",A1,10,round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20,",
-        "3,second,A2,x" + std::string(15, ',') + "current: 'x' is not a number (Redo from start)",
-        "4,,A3," + std::string(15, ',') + "\"the row has 1 field, the header 3\"",
+        "surface,resistivity,tempco,temperature_error,power,voltage_drop,current_density,mass,error",
+        "2,\"copper, thin\",A1,10,round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20,"
+        "0.1,10,16.009506,0.19976257,",
+        "3,second,A2,x" + std::string(19, ',') + "current: 'x' is not a number (Redo from start)",
+        "4,,A3," + std::string(19, ',') + "\"the row has 1 field, the header 3\"",
     };
     EXPECT_EQ(csv.lines, expected);
 
     settings.format = BatchFormat::Json;
     const BatchRun json = run("id,ih,Name\nA1,10,\"copper, \"\"thin\"\"\"\nA2,x,second\n", settings);
     ASSERT_EQ(json.lines.size(), 2u);
-    EXPECT_TRUE(json.lines[0].starts_with(R"({"line": 2, "name": "copper, \"thin\"", "ID": "A1", "ih": "10", "case")"))
+    EXPECT_TRUE(json.lines[0].starts_with(R"({"schema": 1, "line": 2, "name": "copper, \"thin\"", "ID": "A1", "ih": "10", "case")"))
         << json.lines[0];
     EXPECT_EQ(nlohmann::json::parse(json.lines[0])["diameter"]["value"].get<float>(), 0.8917971f);
-    EXPECT_EQ(json.lines[1], R"j({"line": 3, "name": "second", "ID": "A2", "ih": "x", "error": "current: 'x' is not a number (Redo from start)"})j");
+    EXPECT_EQ(json.lines[1], R"j({"schema": 1, "line": 3, "name": "second", "ID": "A2", "ih": "x", "error": "current: 'x' is not a number (Redo from start)"})j");
 }
 
 TEST(Batch, ColumnsToKeepMustBeThereOnce) {
@@ -186,7 +187,7 @@ TEST(Batch, ColumnsToKeepMustBeThereOnce) {
         {{"id"}, "id,ih,ID\n1,2,3\n", "test.csv: line 1: column 'ID' to keep is there a second time"},
         {{"id"}, "id,ih,note\n1,2,3\n",
          "test.csv: line 1: unknown column 'note'; the columns are resistance (rh), current (ih), overheating (th), "
-         "thickness (hh), diameter (dh), width (wh), resistivity (ro), tempco, material"},
+         "thickness (hh), diameter (dh), width (wh), resistivity (ro), tempco, density, material"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.csv);
@@ -241,7 +242,7 @@ TEST(Batch, SweepsGiveEveryCombinationTheLastTurningFastest) {
                                                 "cannot compute the diameter: the overheating is 0 (division by zero)"));
     }
     EXPECT_EQ(result.lines[4].substr(0, 36), "4,round_wire_design,cu,0.001,5,50,0.");
-    EXPECT_EQ(result.lines[5], "5,round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20,");
+    EXPECT_EQ(result.lines[5], "5,round_wire_design,cu,0.001,10,50,0.8917971,,,35.69308,0.6246289,100.00001,0.0175,0.4,20,0.1,10,16.009506,0.19976257,");
     EXPECT_EQ(result.lines[6].substr(0, 37), "6,round_wire_design,cu,0.001,20,50,1.");
     EXPECT_EQ(result.summary.rows, 6);
     EXPECT_EQ(result.summary.failedRows, 3);

@@ -155,13 +155,6 @@ std::string optionName(const std::vector<option>& table, int value, int longInde
     return std::string("-") + static_cast<char>(value);
 }
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 OutputFormat formatByName(std::string_view name) {
     if (name == "text") return OutputFormat::Text;
     if (name == "json") return OutputFormat::Json;

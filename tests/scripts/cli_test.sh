@@ -375,9 +375,9 @@ run sweep --rh 0.001 --ih 5:20:5 --th 50 -m cu
 run sweepjson --drop 60,75 --ih 25:50:25 --th 0,50 -m cu --format json
 [ "$status" -eq 1 ] || fail "a sweep with failing rows exited with $status"
 [ "$(wc -l < "$work/sweepjson.out")" -eq 8 ] || fail "2 x 2 x 2 sweep: $(cat "$work/sweepjson.out")"
-grep -q '^{"line": 1, "error": "cannot compute the diameter: the overheating is 0 (division by zero)"}$' "$work/sweepjson.out" ||
+grep -q '^{"schema": 1, "line": 1, "error": "cannot compute the diameter: the overheating is 0 (division by zero)"}$' "$work/sweepjson.out" ||
     fail "sweep row 1: $(sed -n 1p "$work/sweepjson.out")"
-grep -q '^{"line": 8, "case": "round_wire_design", "material": "cu", "resistance": {"value": 0.0015,' "$work/sweepjson.out" ||
+grep -q '^{"schema": 1, "line": 8, "case": "round_wire_design", "material": "cu", "resistance": {"value": 0.0015,' "$work/sweepjson.out" ||
     fail "sweep row 8: $(sed -n 8p "$work/sweepjson.out")"
 [ "$(cat "$work/sweepjson.err")" = "shuntcalc: 4 of 8 rows failed" ] || fail "sweep stderr: $(cat "$work/sweepjson.err")"
 usage "--ih: a list or a range cannot be used with --batch" --batch "$work/rows.csv" --ih 5,10
