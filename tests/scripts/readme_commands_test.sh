@@ -153,10 +153,18 @@ for file in "$work"/commands/[0-9][0-9][0-9]; do
     command=${command//<repository-url>/$srcdir}
     echo "+ $command"
     started=$SECONDS
-    status=0
-    (cd "$(cat "$work/cwd")" &&
-        HOME="$work/home" APT_CONFIG="$work/apt.conf" DEBIAN_FRONTEND=noninteractive timeout 900 bash -c "$command"$'\n''status=$?; pwd > "$1"; exit $status' readme "$work/cwd") \
-        < "$work/keys" > "$work/output" 2>&1 || status=$?
+    # apt-get update waits for no one: while another apt-get on the machine
+    # holds the package lists' lock it fails at once, and a person would try
+    # again a little later, as this does for up to five minutes.
+    for attempt in $(seq 30); do
+        status=0
+        (cd "$(cat "$work/cwd")" &&
+            HOME="$work/home" APT_CONFIG="$work/apt.conf" DEBIAN_FRONTEND=noninteractive timeout 900 bash -c "$command"$'\n''status=$?; pwd > "$1"; exit $status' readme "$work/cwd") \
+            < "$work/keys" > "$work/output" 2>&1 || status=$?
+        [ "$status" -ne 0 ] && [[ ${words[0]} == apt-get ]] && grep -q '^E: Could not get lock /var/lib/apt/lists/lock' "$work/output" || break
+        echo "  (the package lists are locked by another apt-get; attempt $attempt, again in 10 s)"
+        sleep 10
+    done
     echo "  ($((SECONDS - started)) s)"
     if [ "$status" -ne 0 ]; then
         fail "'$command' ended with status $status; its last lines:
