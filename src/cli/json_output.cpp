@@ -33,6 +33,21 @@ const std::string& constantString(std::string_view text) {
     return found->second;
 }
 
+// Most of them are printable ASCII without a quote or a backslash, which
+// JSON writes as they are: those go out between quotes without a lookup.
+void appendConstant(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+            out += constantString(text);
+            return;
+        }
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
 const std::string kSchemaText = std::to_string(kJsonSchema);
 
 // A figure as the screen prints it holds only digits, a point, a minus sign
@@ -61,8 +76,13 @@ public:
         if (!level.first) out_ += level.multiline ? "," : ", ";
         level.first = false;
         if (level.multiline) newline();
-        out_ += constantString(name);
+        appendConstant(out_, name);
         out_ += ": ";
+    }
+    // A member whose value is one of the program's own texts.
+    void constant(std::string_view key_, std::string_view value) {
+        key(key_);
+        appendConstant(out_, value);
     }
     void raw(std::string_view key_, std::string_view value) {
         key(key_);
@@ -90,7 +110,7 @@ void writeFigure(JsonWriter& json, const Figure& figure) {
     json.open(false);
     json.raw("value", shortestDecimal(figure.value));
     json.raw("shown", figureString(shownText(figure.displayed)));
-    json.raw("unit", constantString(figure.unit));
+    json.constant("unit", figure.unit);
     json.close();
 }
 
@@ -101,14 +121,14 @@ std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLa
     json.open(true);
     json.raw("schema", kSchemaText);
     if (line) json.raw("line", std::to_string(*line));
-    json.raw("case", constantString(caseName(outcome.designed.sizingCase)));
-    json.raw("material", constantString(outcome.designed.material));
+    json.constant("case", caseName(outcome.designed.sizingCase));
+    json.constant("material", outcome.designed.material);
     for (const Figure& figure : outcome.designed.figures) writeFigure(json, figure);
     if (const auto& wire = outcome.standardWire) {
         json.key("standard_wire");
         json.open(true);
-        json.raw("series", constantString(seriesName(wire->series)));
-        json.raw("name", constantString(wire->wire.name));
+        json.constant("series", seriesName(wire->series));
+        json.constant("name", wire->wire.name);
         for (std::string_view key : {"diameter", "length", "cross_section", "surface", "overheating", "temperature_error",
                                      "power", "voltage_drop", "current_density", "mass"}) {
             if (const Figure* figure = findFigure(wire->sizing, key)) writeFigure(json, *figure);
