@@ -28,9 +28,9 @@
 namespace shuntcalc {
 namespace {
 
-std::uint32_t bitsOf(float value) { return bitCast<std::uint32_t>(value); }
-
 #if SHUNTCALC_HAVE_MPFR
+
+std::uint32_t bitsOf(float value) { return bitCast<std::uint32_t>(value); }
 
 // An MPFR number of 64 bits' precision; the exponent range of MPFR is far
 // wider than any product of a few singles needs.

@@ -33,6 +33,21 @@ const std::string& constantString(std::string_view text) {
     return found->second;
 }
 
+// Most of them are printable ASCII without a quote or a backslash, which
+// JSON writes as they are: those go out between quotes without a lookup.
+void appendConstant(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+            out += constantString(text);
+            return;
+        }
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
 const std::string kSchemaText = std::to_string(kJsonSchema);
 
 // A figure as the screen prints it holds only digits, a point, a minus sign
@@ -56,17 +71,23 @@ public:
         out_ += '}';
     }
     // The key of the next member; its value follows with raw() or open().
-    void key(std::string_view name) { rawKey(constantString(name)); }
+    void key(std::string_view name) {
+        startMember();
+        appendConstant(out_, name);
+        out_ += ": ";
+    }
     // A key already escaped and quoted.
     void rawKey(std::string_view quoted) {
-        Level& level = levels_.back();
-        if (!level.first) out_ += level.multiline ? "," : ", ";
-        level.first = false;
-        if (level.multiline) newline();
+        startMember();
         out_ += quoted;
         out_ += ": ";
     }
     void append(std::string_view value) { out_ += value; }
+    // A member whose value is one of the program's own texts.
+    void constant(std::string_view key_, std::string_view value) {
+        key(key_);
+        appendConstant(out_, value);
+    }
     void raw(std::string_view key_, std::string_view value) {
         key(key_);
         out_ += value;
@@ -74,6 +95,12 @@ public:
     std::string take() { return std::move(out_); }
 
 private:
+    void startMember() {
+        Level& level = levels_.back();
+        if (!level.first) out_ += level.multiline ? "," : ", ";
+        level.first = false;
+        if (level.multiline) newline();
+    }
     struct Level {
         bool first;
         bool multiline;
@@ -93,7 +120,7 @@ void writeFigure(JsonWriter& json, const Figure& figure) {
     json.open(false);
     json.raw("value", shortestDecimal(figure.value));
     json.raw("shown", figureString(shownText(figure.displayed)));
-    json.raw("unit", constantString(figure.unit));
+    json.constant("unit", figure.unit);
     json.close();
 }
 
@@ -114,14 +141,14 @@ std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLa
     json.raw("schema", kSchemaText);
     if (line) json.raw("line", std::to_string(*line));
     writeKept(json, kept);
-    json.raw("case", constantString(caseName(outcome.designed.sizingCase)));
-    json.raw("material", constantString(outcome.designed.material));
+    json.constant("case", caseName(outcome.designed.sizingCase));
+    json.constant("material", outcome.designed.material);
     for (const Figure& figure : outcome.designed.figures) writeFigure(json, figure);
     if (const auto& wire = outcome.standardWire) {
         json.key("standard_wire");
         json.open(true);
-        json.raw("series", constantString(seriesName(wire->series)));
-        json.raw("name", constantString(wire->wire.name));
+        json.constant("series", seriesName(wire->series));
+        json.constant("name", wire->wire.name);
         for (std::string_view key : {"diameter", "length", "cross_section", "surface", "overheating", "temperature_error",
                                      "power", "voltage_drop", "current_density", "mass"}) {
             if (const Figure* figure = findFigure(wire->sizing, key)) writeFigure(json, *figure);
