@@ -33,14 +33,19 @@ const startUp = (rh, ih, th, hh, code) => [rh, 'Enter', ih, 'Enter', th, 'Enter'
 const reference = startUp('0.001', '10', '50', '0', 'cu');
 const menu = { text: 'нажать ESC', cursorVisible: false, waitingForKeys: true };
 
-// The command line's results for the same inputs.
+// The command line's results for the same inputs: the results screen's rows,
+// which are what the page copies, and below them, after an empty line, the
+// figures the screen does not have (the power first), which are left off.
 function formatText(args) {
     const run = spawnSync(nativeBinary(), [...args, '--format', 'text'], {
         env: { ...process.env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' },
         timeout: 30000,
     });
     assert.equal(run.status, 0, run.stderr.toString());
-    return run.stdout.toString('utf8');
+    const text = run.stdout.toString('utf8');
+    const below = text.lastIndexOf('\n\n');
+    assert.ok(below > 0 && /\n Мощность = /.test(text.slice(below)), `no figures below the screen's rows:\n${text}`);
+    return text.slice(0, below + 1);
 }
 
 const readClipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
@@ -170,7 +175,7 @@ describe('the page as a web tool', { skip: !built && 'no web build' }, () => {
         ['a given diameter', [...reference, 'dh', '1', 'Enter'], ['--rh', '0.001', '--ih', '10', '--dh', '1', '-m', 'cu']],
         ['aluminium', [...reference, 'al'], ['--rh', '0.001', '--ih', '10', '--th', '50', '--hh', '0', '-m', 'al']],
     ];
-    test('Copy results gives the text of the command line\'s --format text', async () => {
+    test('Copy results gives the screen\'s rows of the command line\'s --format text', async () => {
         const page = await open();
         assert.ok(await page.isDisabled('#copy'), 'nothing to copy before the results');
         for (const [name, steps, args] of resultCases) {
