@@ -266,8 +266,9 @@ function beep() {
 }
 
 // The results screen, from the row below the empty top row down to the two
-// empty rows above the menu's rule: the text the command line's
-// `--format text` gives for the same inputs. It is read whenever the
+// empty rows above the menu's rule: the rows the command line's
+// `--format text` gives for the same inputs, before the designer's figures
+// it adds below them. It is read whenever the
 // program's output has been drawn, but only while the screen stands as the
 // results screen draws it (the top row empty, the inputs line on row 2 or 3
 // below the material line): the prompts below the menu may scroll it away.
