@@ -131,6 +131,10 @@ printf '%s' "$example_keys" > "$work/keys"
 # The README's apt-get lines are typed by a person, who answers apt's
 # question; here nobody can, and another install may hold dpkg's lock.
 printf 'APT::Get::Assume-Yes "true";\nDPkg::Lock::Timeout "300";\n' > "$work/apt.conf"
+# The native package's build runs the whole test suite once more inside it;
+# the Debian package step of scripts/test.sh runs that build with its tests,
+# so here the package commands are checked to work as written, without them
+# (three minutes of a two-core machine).
 mkdir "$work/home"
 echo "$work/home" > "$work/cwd"
 for file in "$work"/commands/[0-9][0-9][0-9]; do
@@ -159,7 +163,7 @@ for file in "$work"/commands/[0-9][0-9][0-9]; do
     for attempt in $(seq 30); do
         status=0
         (cd "$(cat "$work/cwd")" &&
-            HOME="$work/home" APT_CONFIG="$work/apt.conf" DEBIAN_FRONTEND=noninteractive timeout 900 bash -c "$command"$'\n''status=$?; pwd > "$1"; exit $status' readme "$work/cwd") \
+            HOME="$work/home" APT_CONFIG="$work/apt.conf" DEBIAN_FRONTEND=noninteractive DEB_BUILD_OPTIONS=nocheck timeout 900 bash -c "$command"$'\n''status=$?; pwd > "$1"; exit $status' readme "$work/cwd") \
             < "$work/keys" > "$work/output" 2>&1 || status=$?
         [ "$status" -ne 0 ] && [[ ${words[0]} == apt-get ]] && grep -q '^E: Could not get lock /var/lib/apt/lists/lock' "$work/output" || break
         echo "  (the package lists are locked by another apt-get; attempt $attempt, again in 10 s)"
