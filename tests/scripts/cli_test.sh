@@ -120,15 +120,19 @@ if locale -a 2>/dev/null | grep -qi '^ru_RU\.koi8r$'; then
         fail "text under KOI8-R does not convert back to the UTF-8 text"
 fi
 
-# --- faults: exit 1, a message in words, nothing on stdout ---
-fault() {
-    local expected=$1
-    shift
-    run fault "$@"
-    [ "$status" -eq 1 ] || fail "fault ($*) exited with $status"
-    [ -s "$work/fault.out" ] && fail "fault ($*) wrote to stdout: $(cat "$work/fault.out")"
-    [ "$(cat "$work/fault.err")" = "$expected" ] || fail "fault ($*): stderr is '$(cat "$work/fault.err")'"
+# refused <status> <kind> <stderr> <argument>...: the run ends with that
+# status and exactly that on stderr, and writes nothing on stdout.
+refused() {
+    local want=$1 kind=$2 expected=$3
+    shift 3
+    run refused "$@"
+    [ "$status" -eq "$want" ] || fail "$kind ($*) exited with $status"
+    [ -s "$work/refused.out" ] && fail "$kind ($*) wrote to stdout: $(cat "$work/refused.out")"
+    [ "$(cat "$work/refused.err")" = "$expected" ] || fail "$kind ($*): stderr is '$(cat "$work/refused.err")'"
 }
+
+# --- faults: exit 1, a message in words, nothing on stdout ---
+fault() { refused 1 fault "$1" "${@:2}"; }
 fault "shuntcalc: cannot compute the diameter: the overheating is 0 (division by zero)" --rh 0.001 --ih 10 --th 0 -m cu
 fault "shuntcalc: cannot compute the diameter: the overheating is 0 (division by zero)" --rh 0.001 --ih 10 --th 0 -m cu --format json
 fault "shuntcalc: cannot compute the overheating: the thickness is 0 (division by zero)" --rh 0.001 --ih 10 --wh 3 --hh 0 -m al --format csv
@@ -136,13 +140,8 @@ fault "shuntcalc: cannot compute the length: the resistivity is 0 (division by z
 
 # --- usage errors: one line naming the option and the problem, then the hint; exit 2 ---
 usage() {
-    local expected=$1
-    shift
-    run usage "$@"
-    [ "$status" -eq 2 ] || fail "usage ($*) exited with $status"
-    [ -s "$work/usage.out" ] && fail "usage ($*) wrote to stdout"
-    [ "$(cat "$work/usage.err")" = "shuntcalc: $expected
-Try 'shuntcalc --help'." ] || fail "usage ($*): stderr is '$(cat "$work/usage.err")'"
+    refused 2 usage "shuntcalc: $1
+Try 'shuntcalc --help'." "${@:2}"
 }
 usage "unknown option '--frobnicate'" --frobnicate
 usage "--rh: a value is missing" --rh
@@ -186,14 +185,7 @@ run cluster --rh 0.001 --ih 10 --th 50 -mcu
     fail "-mcu is -m cu: status $status, $(cat "$work/cluster.err")"
 
 # --- a batch file that is not there to read: status 1, the reason, no hint ---
-cannot_read() {
-    local expected=$1
-    shift
-    run unread "$@"
-    [ "$status" -eq 1 ] || fail "unreadable batch file ($*) exited with $status"
-    [ -s "$work/unread.out" ] && fail "unreadable batch file ($*) wrote to stdout"
-    [ "$(cat "$work/unread.err")" = "shuntcalc: $expected" ] || fail "unreadable batch file ($*): stderr is '$(cat "$work/unread.err")'"
-}
+cannot_read() { refused 1 "unreadable batch file" "shuntcalc: $1" "${@:2}"; }
 cannot_read "--batch: cannot open '$work/missing.csv': No such file or directory" --batch "$work/missing.csv"
 mkdir "$work/dir.csv"
 cannot_read "$work/dir.csv: line 1: the file cannot be read: Is a directory" --batch "$work/dir.csv" --rh 0.001 --th 50 -m cu
