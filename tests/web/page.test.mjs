@@ -7,15 +7,10 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { serve } from './support/server.mjs';
 import { launch, screenOf, waitForScreen } from './support/browser.mjs';
 import { nativeBinary, terminalOutput } from './support/native.mjs';
-
-const root = fileURLToPath(new URL('../../', import.meta.url));
-const webDir = process.env.SHUNTCALC_WEB_DIR ?? `${root}build/web/site`;
-const built = existsSync(`${webDir}/shuntcalc.wasm`);
+import { built, servedInChromium, testTheBuildIsThere, webDir } from './support/site.mjs';
 
 const DESKTOP = { width: 1920, height: 1080 };
 const LAPTOP = { width: 1366, height: 768 };
@@ -61,24 +56,11 @@ async function waitForClipboard(page) {
 const statusText = async (page) => (await page.textContent('#status')).trim();
 const screenBox = (page) => page.locator('#screen .xterm-screen').boundingBox();
 
-test('the page build is there', { skip: !built && !process.env.SHUNTCALC_WEB_REQUIRED && `no web build in ${webDir}` }, () => {
-    assert.ok(built, `no web build in ${webDir}: scripts/web.sh makes it`);
-});
+testTheBuildIsThere('the page build is there');
 
 describe('the page as a web tool', { skip: !built && 'no web build' }, () => {
-    let server;
-    let browser;
+    const suite = servedInChromium();
     const errors = [];
-
-    before(async () => {
-        assert.ok(existsSync(nativeBinary()), `no terminal program at ${nativeBinary()}`);
-        server = await serve({ '/': webDir });
-        browser = await launch();
-    });
-    after(async () => {
-        await browser?.close();
-        await server?.close();
-    });
 
     function watch(page) {
         page.on('pageerror', (error) => errors.push(error.message));
@@ -86,8 +68,8 @@ describe('the page as a web tool', { skip: !built && 'no web build' }, () => {
     }
 
     // A page in a context of its own, at the first prompt.
-    async function open(viewport = DESKTOP, options = {}, url = server.url) {
-        const context = await browser.newContext({ viewport, ...options });
+    async function open(viewport = DESKTOP, options = {}, url = suite.server.url) {
+        const context = await suite.browser.newContext({ viewport, ...options });
         await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
         const page = await context.newPage();
         watch(page);

@@ -3,16 +3,15 @@
 // text of the terminal program's last page and the colours of its terminal
 // output, cell by cell. Needs the web build (build/web/site, scripts/web.sh) and
 // the native build (build/default).
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { serve } from './support/server.mjs';
-import { launch, screenOf, waitForScreen } from './support/browser.mjs';
-import { nativeBinary, pipeLastPage, terminalOutput, trimPage } from './support/native.mjs';
+import { screenOf, waitForScreen } from './support/browser.mjs';
+import { pipeLastPage, terminalOutput, trimPage } from './support/native.mjs';
+import { built, servedInChromium, testTheBuildIsThere } from './support/site.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
-const webDir = process.env.SHUNTCALC_WEB_DIR ?? `${root}build/web/site`;
 
 // A key as the page types it (a playwright key name) and as the pipe gives it.
 const key = (browser, pipe) => ({ browser, pipe });
@@ -106,35 +105,19 @@ async function assertSameAsNative(page, shown, steps) {
 
 const columnOf = (screen, text) => screen.rows.findIndex((row) => row.includes(text));
 
-// By hand the cases wait for a web build; scripts/test.sh sets
-// SHUNTCALC_WEB_REQUIRED, so that a missing one fails there.
-const built = existsSync(`${webDir}/shuntcalc.wasm`);
-test('the web build is there', { skip: !built && !process.env.SHUNTCALC_WEB_REQUIRED && `no web build in ${webDir}` }, () => {
-    assert.ok(built, `no web build in ${webDir}: scripts/web.sh makes it`);
-});
+testTheBuildIsThere('the web build is there');
 
 describe('shuntcalc in Chromium', { skip: !built && 'no web build' }, () => {
-    let server;
-    let browser;
+    const suite = servedInChromium();
     const errors = [];
 
-    before(async () => {
-        assert.ok(existsSync(nativeBinary()), `no terminal program at ${nativeBinary()}`);
-        server = await serve({ '/': webDir });
-        browser = await launch();
-    });
-    after(async () => {
-        await browser?.close();
-        await server?.close();
-    });
-
     async function open() {
-        const page = await browser.newPage();
+        const page = await suite.browser.newPage();
         page.on('pageerror', (error) => errors.push(error.message));
         page.on('requestfailed', (request) => errors.push(`${request.url()} failed`));
         page.on('response', (response) => { if (response.status() >= 400) errors.push(`${response.url()}: ${response.status()}`); });
         page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-        await page.goto(server.url);
+        await page.goto(suite.server.url);
         await waitForScreen(page, { text: ', Ом =', waitingForKeys: true });
         return page;
     }
