@@ -34,13 +34,6 @@ struct BatchError {
     std::string message;
 };
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string knownColumns() {
     std::string list;
     for (const InputName& entry : kInputNames) {

@@ -57,13 +57,6 @@ std::vector<option> optionTable() {
     return table;
 }
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // The edit distance of two names with a swap of two neighbouring letters as
 // one edit, as a typist makes it ("--currnet"): the restricted
 // Damerau-Levenshtein distance (optimal string alignment).
@@ -166,16 +159,14 @@ OutputFormat formatByName(std::string_view name) {
 // header's names are, without the blanks around them.
 std::vector<std::string> keptColumns(std::string_view text) {
     std::vector<std::string> names;
-    for (;;) {
-        const std::size_t comma = text.find(',');
-        const std::string name(trimmed(text.substr(0, comma)));
+    for (std::string_view part : split(text, ',')) {
+        const std::string name(trimmed(part));
         if (name.empty()) throw UsageError("--keep: a column name is empty");
         for (const std::string& earlier : names)
             if (lowered(earlier) == lowered(name)) throw UsageError("--keep: '" + printable(name) + "' is named twice");
         names.push_back(name);
-        if (comma == std::string_view::npos) return names;
-        text.remove_prefix(comma + 1);
     }
+    return names;
 }
 
 // A kept column stands beside the output's own: it must not take the name

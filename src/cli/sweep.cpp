@@ -11,16 +11,6 @@ namespace shuntcalc::cli {
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const std::size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + 1);
-    }
-}
-
 SweepReading refused(std::string problem) { return {{}, true, std::move(problem)}; }
 
 std::string emptyProblem(const std::string& what) { return what + ": the value is empty"; }

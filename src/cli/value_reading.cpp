@@ -74,6 +74,23 @@ std::string_view trimmed(std::string_view text) {
 
 std::string escaped(std::string_view text) { return shown(text, std::string::npos); }
 
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
 std::string printable(std::string_view text) { return shown(text, kQuotedLength); }
 
 ValueReading readValue(std::string_view text, const std::string& what) {
