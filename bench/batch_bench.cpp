@@ -47,7 +47,7 @@ void runBatchOf100k(benchmark::State& state, shuntcalc::cli::BatchFormat format)
     std::ostream out(&sink);
     for (auto _ : state) {
         std::istringstream in(csv);
-        const auto summary = shuntcalc::cli::runBatch(in, out, settings);
+        auto summary = shuntcalc::cli::runBatch(in, out, settings);
         if (summary.failedRows != 0) state.SkipWithError("a row failed");
         benchmark::DoNotOptimize(summary.rows);
     }

@@ -29,7 +29,7 @@ web_packages=(cmake ninja-build emscripten node=nodejs npm=npm)
 # Chromium for the browser tests. The cross builds also need each target's C and C++
 # runtime and terminfo library (multiarch).
 cross_archs=(arm64 armhf)
-test_packages=(clang libclang-rt-14-dev libgmock-dev libbenchmark-dev libvterm-dev ncurses-bin screen
+test_packages=(clang libclang-rt-dev libgmock-dev libbenchmark-dev libvterm-dev ncurses-bin screen
                libmpfr-dev man-db groff-base locales binutils file lintian
                build-essential dpkg-dev debhelper devscripts autopkgtest
                g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user git python3 time chromium)
