@@ -91,8 +91,14 @@ echo "100,000 round-wire rows, CSV in and out, best of $runs:"
 printf '  shuntcalc --batch   %6.3f s\n' "$best_batch"
 printf '  %-18s  %6.3f s\n' "$(basename "$awk_bin") (double)" "$best_awk"
 echo "$best_batch $best_awk" | "$awk_bin" '{ printf "  batch / awk         %6.2f\n", $1 / $2 }'
-echo "peak resident memory, best of $((2 * runs)):"
+# The goal for each of the three: at most this many times the hello's peak.
+memory_goal=1.40
+echo "peak resident memory, best of $((2 * runs)) (goal: at most $memory_goal x hello):"
 printf '  C++ iostream hello  %6d KiB\n' "$hello_kib"
 echo "$batch_kib $hello_kib" | "$awk_bin" '{ printf "  shuntcalc --batch   %6d KiB  %.2f x hello\n", $1, $1 / $2 }'
 echo "$single_kib $hello_kib" | "$awk_bin" '{ printf "  shuntcalc one row   %6d KiB  %.2f x hello\n", $1, $1 / $2 }'
 echo "$interactive_kib $hello_kib" | "$awk_bin" '{ printf "  shuntcalc on a pty  %6d KiB  %.2f x hello\n", $1, $1 / $2 }'
+worst=$(printf '%s\n' "$batch_kib" "$single_kib" "$interactive_kib" | sort -n | tail -n 1)
+echo "$worst $hello_kib $memory_goal" | "$awk_bin" '{
+    if ($1 / $2 <= $3) printf "  memory goal met: the largest is %.2f x hello\n", $1 / $2
+    else { printf "  MEMORY GOAL MISSED: %.2f x hello, goal %.2f\n", $1 / $2, $3; exit 1 } }'

@@ -14,6 +14,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
 need_packages --log build/logs/run-packages.log "${program_packages[@]}"
-cmake --preset default >/dev/null
-cmake --build --preset default --target shuntcalc >/dev/null
+# The build's output goes to a log, so that a good build leaves the screen
+# to the program; a failed one shows its errors (from ninja's first FAILED
+# line, or the end of CMake's output) and where the whole log is.
+log=build/logs/run-build.log
+mkdir -p "$(dirname "$log")"
+if ! { cmake --preset default && cmake --build --preset default --target shuntcalc; } >"$log" 2>&1; then
+  if grep -q '^FAILED: ' "$log"; then
+    sed -n '/^FAILED: /,$p' "$log" | head -n 150 >&2
+  else
+    tail -n 60 "$log" >&2
+  fi
+  echo "The build failed (its whole output: $log)." >&2
+  exit 1
+fi
 exec build/default/bin/shuntcalc "$@"

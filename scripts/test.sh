@@ -24,45 +24,25 @@ need_packages --arch arm64 --arch armhf --log "$logs/packages.log" \
 need_usable_node web/package.json
 
 jobs=$(nproc)
-failed=()
+failed_steps=()
+. scripts/lib/steps.sh
 
-# Runs one step with its output in build/logs/NAME.log. A test step's
-# summary lines are shown; a failed step shows the end of its log.
-step() {
-  local name=$1
-  shift
-  local log="$logs/$name.log" started=$SECONDS
-  printf '%-28s' "$name"
-  if "$@" >"$log" 2>&1; then
-    echo "ok ($((SECONDS - started)) s)"
-    summary "$log"
-  else
-    echo "FAILED ($((SECONDS - started)) s; log: $log)"
-    summary "$log"
-    tail -n 30 "$log" | sed 's/^/    | /'
-    failed+=("$name")
-  fi
-}
-
-# ctest's and node's closing lines, and the tests ctest lists as failed.
-summary() {
-  grep -E '^[0-9]+% tests passed|^The following tests|^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|Not Run|Skipped|Subprocess)|^# (pass|fail|skipped) ' "$1" |
-    sed 's/^/    /' || true
-}
-
-build() { cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"; }
+# -k 0: every compiler error of the step is in its log, not only the first.
+build() { cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs" -- -k 0; }
 tests() { ctest --preset "$1" -j "$jobs" --output-on-failure; }
 
 for preset in default asan; do
-  step "$preset-build" build "$preset"
-  step "$preset-tests" tests "$preset"
+  build_then_test "$preset"
 done
 
 # The shared code as the browser build compiles it, with Emscripten's libc++
 # and C library (the number format and reader on their own conversions),
 # its unit tests run under node.
-step web-unit-build build web-tests
-step web-unit-tests tests web-tests
+if step web-unit-build build web-tests; then
+  step web-unit-tests tests web-tests || true
+else
+  skip_step web-unit-tests "its build failed"
+fi
 
 # The four fuzzers side by side, each for a bounded time.
 fuzz() {
@@ -87,19 +67,21 @@ fuzz() {
   done
   return $status
 }
-step fuzz-build build fuzz
-step fuzz fuzz
+if step fuzz-build build fuzz; then
+  step fuzz fuzz || true
+else
+  skip_step fuzz "its build failed"
+fi
 
 # The cross builds after the native ones: the same tests under emulation,
 # except those the configure step names as skipped (and says why).
 for preset in arm64 armhf; do
-  step "$preset-build" build "$preset"
-  step "$preset-tests" tests "$preset"
+  build_then_test "$preset"
 done
 
 # The Debian packages of all three architectures from fresh clones, built
 # twice to compare, and the autopkgtest tests against the installed package.
-step debian-packages tests/packaging/debian_package_test.sh
+step debian-packages tests/packaging/debian_package_test.sh || true
 
 # The same program as a web page: built with Emscripten (scripts/web.sh,
 # which also fetches the page's npm packages as locked) and typed at in
@@ -108,26 +90,17 @@ browser_tests() {
   SHUNTCALC_WEB_REQUIRED=1 SHUNTCALC_NATIVE="$PWD/build/default/bin/shuntcalc" \
     node --test tests/web/*.test.mjs
 }
-step web-build scripts/web.sh
-step web-browser-tests browser_tests
+if step web-build scripts/web.sh; then
+  step web-browser-tests browser_tests || true
+else
+  skip_step web-browser-tests "the web page's build failed"
+fi
 
 # The tests ctest and node ran, added up over every step.
-count() {
-  local passed=0 failed_tests=0 total failures
-  while read -r failures total; do
-    passed=$((passed + total - failures))
-    failed_tests=$((failed_tests + failures))
-  done < <(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$logs"/*-tests.log)
-  while read -r word number; do
-    if [ "$word" = pass ]; then passed=$((passed + number)); else failed_tests=$((failed_tests + number)); fi
-  done < <(sed -n 's/^# \(pass\|fail\) \([0-9]*\)$/\1 \2/p' "$logs/web-browser-tests.log" 2>/dev/null)
-  echo "tests: $passed passed, $failed_tests failed"
-}
-
-if ((${#failed[@]})); then
-  echo "SOME STEPS FAILED: ${failed[*]} (logs in $logs/)"
-  count
+if ((${#failed_steps[@]})); then
+  echo "SOME STEPS FAILED: ${failed_steps[*]} (logs in $logs/)"
+  count_tests "$logs"/*-tests.log
   exit 1
 fi
 echo "ALL TESTS PASSED (logs in $logs/)"
-count
+count_tests "$logs"/*-tests.log

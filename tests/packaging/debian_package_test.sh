@@ -134,10 +134,16 @@ $complaints"
     program=$root/usr/bin/shuntcalc
     [ "$(elf_architecture "$program")" = "$arch" ] || give_up "$arch: the packaged program is a $(elf_architecture "$program") binary"
     grep -q ', stripped' <<< "$(file -L "$program")" || give_up "$arch: the packaged program is not stripped"
-    # Stack protector, _FORTIFY_SOURCE, full RELRO, BIND_NOW and PIE. Not
-    # control-flow protection: Debian 12's C library start files carry no CET
-    # mark, so no program linked with them has it.
-    hardening-check --nocfprotection "$program" > "$work/hardening.txt" 2>&1 ||
+    # Stack protector, _FORTIFY_SOURCE, full RELRO, BIND_NOW and PIE, and
+    # branch protection where the toolchain can give it (debian/rules says
+    # why where it cannot). Not control-flow protection: neither Debian 12's
+    # nor Debian 13's C library start files carry the CET mark, so no
+    # program linked with them has it.
+    hardening_options=(--nocfprotection)
+    if grep -q -- --nobranchprotection <<< "$(hardening-check --help 2>&1)" && [ "$arch" != arm64 ]; then
+        hardening_options+=(--nobranchprotection)
+    fi
+    hardening-check "${hardening_options[@]}" "$program" > "$work/hardening.txt" 2>&1 ||
         give_up "$arch: hardening-check fails on the packaged program:
 $(cat "$work/hardening.txt")"
     # The packaged changelog is debian/changelog, byte for byte.

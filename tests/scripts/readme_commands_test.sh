@@ -34,15 +34,7 @@ builddir=$2
 srcdir=$(realpath "$3")
 . "$(dirname "$0")/lib/scripted_session.sh"
 
-use_build_runner "$builddir"
-if ((${#runner[@]})); then
-    echo "skipped: a cross build; the README's commands build and run natively, from the default build"
-    exit 77
-fi
-if grep -q '^SHUNTCALC_SANITIZE:BOOL=ON' "$builddir/CMakeCache.txt"; then
-    echo "skipped: a sanitizer build; the README's commands run once, from the default build"
-    exit 77
-fi
+only_from_default_build "$builddir" "the README's commands run"
 command -v git > /dev/null || give_up "git is missing (Debian package git): it makes the fresh clone"
 if ! git -C "$srcdir" rev-parse --verify -q HEAD > /dev/null; then
     echo "skipped: $srcdir is no git checkout, so there is no clone to run the README's commands in"
@@ -201,6 +193,15 @@ else
 $(tail -n 20 "$work/output")"
         fi
     done <<< "$examples"
+fi
+
+# What the commands wrote in the checkout is all named in .gitignore, so
+# that it never turns up as a change to commit.
+clone=$work/home/shuntcalc
+if [ -d "$clone/.git" ]; then
+    left=$(git -C "$clone" status --porcelain --untracked-files=all)
+    [ -z "$left" ] || fail "the README's commands leave files in the checkout that .gitignore does not name:
+$left"
 fi
 
 finish "README commands"

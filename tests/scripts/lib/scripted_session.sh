@@ -22,6 +22,21 @@ use_build_runner() {
     IFS=';' read -r -a runner <<< "$emulator"
 }
 
+# only_from_default_build <build dir> <what>: ends a test that builds the
+# source natively itself with status 77 (skipped) in a cross build and in
+# the sanitizer builds, so that it runs once, from the default build.
+only_from_default_build() {
+    use_build_runner "$1"
+    if ((${#runner[@]})); then
+        echo "skipped: a cross build; $2 natively, from the default build"
+        exit 77
+    fi
+    if grep -q '^SHUNTCALC_SANITIZE:BOOL=ON' "$1/CMakeCache.txt"; then
+        echo "skipped: a sanitizer build; $2 once, from the default build"
+        exit 77
+    fi
+}
+
 # run_example <binary> <output file>: runs the example with stdin and stdout
 # redirected; fails the test unless it ends with status 0 and a quiet stderr.
 run_example() {
