@@ -32,7 +32,7 @@ step_progress() {
 
 # Shows the step's progress every few seconds while the process runs: on a
 # terminal in place on the step's line, elsewhere (a CI log) as a line of
-# its own whenever it has changed.
+# its own whenever it has changed, and once a minute while it has not.
 watch_step() {
   local pid=$1 log=$2 name=$3 shown="" now elapsed=0
   # How often, in seconds.
@@ -42,13 +42,13 @@ watch_step() {
     elapsed=$((elapsed + 1))
     ((elapsed % every == 0)) || continue
     now=$(step_progress "$log")
-    [ -n "$now" ] && [ "$now" != "$shown" ] || continue
-    shown=$now
+    [ -n "$now" ] || continue
     if [ -t 1 ]; then
       printf '\r\033[K%-28s%s' "$name" "… $now ($elapsed s)"
-    else
+    elif [ "$now" != "$shown" ] || ((elapsed % 60 == 0)); then
       printf '\n    … %s (%d s)' "$now" "$elapsed"
     fi
+    shown=$now
   done
   if [ -n "$shown" ]; then
     if [ -t 1 ]; then printf '\r\033[K%-28s' "$name"; else printf '\n%-28s' ""; fi

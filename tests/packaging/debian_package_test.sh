@@ -38,6 +38,7 @@ version=$(sed -n 's/^## \[\([0-9]*\.[0-9]*\.[0-9]*\)\] - .*/\1/p' "$srcdir/CHANG
 build() {
     local clone=$1 name=$2
     shift 2
+    echo "building: $name ($*)"
     mkdir -p "$(dirname "$clone")"
     git clone -q "$srcdir" "$clone"
     (cd "$clone" && dpkg-buildpackage -us -uc -b "$@") > "$work/$name.log" 2>&1 ||
