@@ -63,6 +63,7 @@ mount --bind "$src" "$root/src"
 mount -o remount,ro,bind "$root/src"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
+# TERM=dumb, as where no terminal is (CI, a chroot): the tests make their own.
 inside() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb LANG=C.UTF-8 bash -c "$1"; }
 
 # The README's git step, as root; the clone lands where the newcomer is.

@@ -12,6 +12,10 @@ srcdir=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
+# The pseudo-terminals of these runs are xterm-like whatever terminal, if
+# any, the tests were started from (TERM=dumb in an editor's shell or a
+# chroot would be refused).
+export TERM=xterm-256color
 
 # run <name> <args...>: stdout to $work/<name>.out, stderr to .err, status in $status.
 run() {

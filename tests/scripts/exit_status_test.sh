@@ -16,6 +16,10 @@ command -v python3 > /dev/null || give_up "python3 is missing (Debian package py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
+# The pseudo-terminals of these runs are xterm-like whatever terminal, if
+# any, the tests were started from (TERM=dumb in an editor's shell or a
+# chroot would be refused).
+export TERM=xterm-256color
 
 # --- the two tables, as "status<TAB>run<TAB>when" lines ---
 # The README's table under "## Exit status"; code spans lose their backticks.
