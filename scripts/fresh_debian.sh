@@ -62,9 +62,18 @@ mkdir -p "$root/src"
 mount --bind "$src" "$root/src"
 mount -o remount,ro,bind "$root/src"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The machine's own certificate authorities, where it has any (a network
+# that reaches the npm registry through a proxy of its own): the root's
+# ca-certificates takes them in, and node is pointed at the result, as on
+# the machine itself.
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
+extra_ca=${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt}
 
 # TERM=dumb, as where no terminal is (CI, a chroot): the tests make their own.
-inside() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb LANG=C.UTF-8 bash -c "$1"; }
+inside() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb LANG=C.UTF-8 $extra_ca bash -c "$1"; }
 
 # The README's git step, as root; the clone lands where the newcomer is.
 home=/root
