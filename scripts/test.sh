@@ -16,8 +16,7 @@ logs=build/logs
 mkdir -p "$logs"
 
 if ! package_installed chromium; then
-  echo "A fresh machine first downloads about 650 MB of Debian packages (5.6 GiB of disk"
-  echo "with the builds); the run takes 10 minutes on 15 cores, about 18 on 2 cores."
+  fresh_note
 fi
 need_packages --arch arm64 --arch armhf --log "$logs/packages.log" \
   "${program_packages[@]}" "${web_packages[@]}" "${test_packages[@]}"

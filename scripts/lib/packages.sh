@@ -37,6 +37,45 @@ for arch in "${cross_archs[@]}"; do
   test_packages+=("libc6:$arch" "libstdc++6:$arch" "libncurses-dev:$arch")
 done
 
+# What scripts/test.sh takes on a fresh machine of each release, as
+# scripts/fresh_debian.sh measured it on the development machine (x86-64,
+# 15 cores; given to test.sh on 6 of them with taskset, then on 2): the
+# packages downloaded, how many, their size installed, the disk the
+# checkout then takes with its builds, the minutes of a first run on 6
+# cores (the downloads included) and of a run on 2 cores with the packages
+# there. test.sh tells a newcomer these before it starts, and the README's
+# table gives the same (a test holds the two together).
+fresh_releases=(bookworm trixie)
+declare -A fresh_name=([bookworm]="Debian 12 (bookworm)" [trixie]="Debian 13 (trixie)")
+declare -A fresh_download=([bookworm]="655 MB" [trixie]="868 MB")
+declare -A fresh_packages=([bookworm]=908 [trixie]=878)
+declare -A fresh_installed=([bookworm]="3.1 GB" [trixie]="4.5 GB")
+declare -A fresh_disk=([bookworm]="1.9 GiB" [trixie]="2.0 GiB")
+declare -A fresh_minutes_6=([bookworm]=15 [trixie]=15)
+declare -A fresh_minutes_2=([bookworm]=30 [trixie]=30)
+
+# The README's table of those figures, one row a figure.
+fresh_table() {
+  local r row
+  row="| |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_name[$r]} |"; done; echo "$row"
+  row="|---|"; for r in "${fresh_releases[@]}"; do row+="---|"; done; echo "$row"
+  row="| packages downloaded |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_download[$r]} (${fresh_packages[$r]} packages) |"; done; echo "$row"
+  row="| packages installed |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_installed[$r]} |"; done; echo "$row"
+  row="| the checkout with its builds |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_disk[$r]} |"; done; echo "$row"
+  row="| a first run on 6 cores, the downloads included |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_minutes_6[$r]} minutes |"; done; echo "$row"
+  row="| a run on 2 cores, the packages there |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_minutes_2[$r]} minutes |"; done; echo "$row"
+}
+
+# What a newcomer on this release is told before the packages are fetched.
+fresh_note() {
+  local release
+  release=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release 2>/dev/null)
+  [ -n "$release" ] && [ -n "${fresh_download[$release]:-}" ] || return 0
+  echo "A fresh ${fresh_name[$release]} first downloads ${fresh_download[$release]} of packages (${fresh_packages[$release]} of them,"
+  echo "${fresh_installed[$release]} installed); the builds take ${fresh_disk[$release]} more. On the development machine the"
+  echo "run took ${fresh_minutes_6[$release]} minutes on 6 cores with the downloads, ${fresh_minutes_2[$release]} on 2 cores without."
+}
+
 package_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }

@@ -3,7 +3,8 @@
 # wrong: scripts/run.sh shows the compiler's error of a failed build, and
 # scripts/test.sh's steps (scripts/lib/steps.sh) count skipped tests apart
 # from passed ones, run no tests after a failed build and show how far a
-# long step has got.
+# long step has got; and the README gives the figures of a fresh machine
+# that test.sh tells a newcomer.
 #
 # run.sh builds a copy of the source with an error planted in src/main.cpp,
 # natively with the default preset, so a cross build and the sanitizer
@@ -96,5 +97,12 @@ slow_tests() {
 output=$(SHUNTCALC_PROGRESS_SECONDS=1 step slow-tests slow_tests 2>&1)
 grep -qE '[12] of 3 tests done' <<< "$output" || fail "a running step shows no progress:
 $output"
+
+# --- what a fresh machine takes: the README's table is test.sh's figures ---
+. "$srcdir/scripts/lib/packages.sh"
+table=$(fresh_table)
+readme=$(cat "$srcdir/README.md")
+[[ $readme == *"$table"* ]] || fail "the README's table of a fresh machine is not the one scripts/lib/packages.sh makes:
+$table"
 
 finish "the test command's steps"
