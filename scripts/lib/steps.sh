@@ -51,7 +51,7 @@ watch_step() {
     shown=$now
   done
   if [ -n "$shown" ]; then
-    if [ -t 1 ]; then printf '\r\033[K%-28s' "$name"; else printf '\n%-28s' ""; fi
+    if [ -t 1 ]; then printf '\r\033[K%-28s' "$name"; else printf '\n%-28s' "$name"; fi
   fi
 }
 
