@@ -82,11 +82,14 @@ if [ "$as_user" = yes ]; then
   home=/home/newcomer
 fi
 inside 'apt-get update -q && apt-get install -y -q --no-install-recommends git ca-certificates' >>"$log" 2>&1
-clone="cd $home && git -c safe.directory='*' clone -q /src shuntcalc"
+# The repository is this checkout, owned by root: an ordinary user clones a
+# copy of it that is the user's own, as from a server, where git would
+# refuse a folder of someone else's.
 if [ "$as_user" = yes ]; then
-  inside "su newcomer -c \"$clone\""
+  inside 'git -c safe.directory="*" clone -q --bare /src /srv/shuntcalc.git && chown -R newcomer /srv/shuntcalc.git'
+  inside "su newcomer -c 'cd $home && git clone -q /srv/shuntcalc.git shuntcalc'"
 else
-  inside "$clone"
+  inside "cd $home && git -c safe.directory='*' clone -q /src shuntcalc"
 fi
 
 limit="taskset -c $cpus"
