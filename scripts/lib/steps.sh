@@ -12,19 +12,20 @@
 #
 # The caller sets `logs` (the folder of the logs) and `failed_steps=()`.
 
-# How far a step has got, from the last line of its log that tells: ctest's
-# "12/470 Test #12: ...", ninja's "[12/203] ...", node's "ok 12 - ...";
-# otherwise the log's last line, cut short and rid of control characters.
+# How far a step has got, from its log: the last of ctest's "12/470 Test
+# #12: ..." or ninja's "[12/203] ..." lines, else the count of node's "ok"
+# lines, else the log's last line, cut short and rid of control characters.
 step_progress() {
-  local log=$1 line
+  local log=$1 line done_tests
   [ -s "$log" ] || return 0
-  line=$(tail -n 400 "$log" | tac | grep -m 1 -E '^ *[0-9]+/[0-9]+ Test +#|^\[[0-9]+/[0-9]+\] |^ *(not )?ok [0-9]+ ' || true)
+  line=$(tail -n 400 "$log" | tac | grep -m 1 -E '^ *[0-9]+/[0-9]+ Test +#|^\[[0-9]+/[0-9]+\] ' || true)
   if [[ $line =~ ^\ *([0-9]+)/([0-9]+)\ Test ]]; then
     echo "${BASH_REMATCH[1]} of ${BASH_REMATCH[2]} tests done"
   elif [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
     echo "${BASH_REMATCH[1]} of ${BASH_REMATCH[2]} build steps done"
-  elif [[ $line =~ ^\ *(not\ )?ok\ ([0-9]+) ]]; then
-    echo "${BASH_REMATCH[2]} tests done"
+  elif done_tests=$(grep -c -E '^ *(not )?ok [0-9]+ ' "$log") && ((done_tests > 0)); then
+    # node numbers each file's subtests anew: count them all.
+    echo "$done_tests tests done"
   else
     tail -n 1 "$log" | tr -d '\000-\037\177' | cut -c 1-60
   fi
