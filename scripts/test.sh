@@ -37,11 +37,8 @@ done
 # The shared code as the browser build compiles it, with Emscripten's libc++
 # and C library (the number format and reader on their own conversions),
 # its unit tests run under node.
-if step web-unit-build build web-tests; then
-  step web-unit-tests tests web-tests || true
-else
-  skip_step web-unit-tests "its build failed"
-fi
+step web-unit-build build web-tests
+step_after web-unit-build web-unit-tests tests web-tests
 
 # The four fuzzers side by side, each for a bounded time.
 fuzz() {
@@ -66,11 +63,8 @@ fuzz() {
   done
   return $status
 }
-if step fuzz-build build fuzz; then
-  step fuzz fuzz || true
-else
-  skip_step fuzz "its build failed"
-fi
+step fuzz-build build fuzz
+step_after fuzz-build fuzz fuzz
 
 # The cross builds after the native ones: the same tests under emulation,
 # except those the configure step names as skipped (and says why).
@@ -80,7 +74,7 @@ done
 
 # The Debian packages of all three architectures from fresh clones, built
 # twice to compare, and the autopkgtest tests against the installed package.
-step debian-packages tests/packaging/debian_package_test.sh || true
+step debian-packages tests/packaging/debian_package_test.sh
 
 # The same program as a web page: built with Emscripten (scripts/web.sh,
 # which also fetches the page's npm packages as locked) and typed at in
@@ -89,11 +83,8 @@ browser_tests() {
   SHUNTCALC_WEB_REQUIRED=1 SHUNTCALC_NATIVE="$PWD/build/default/bin/shuntcalc" \
     node --test tests/web/*.test.mjs
 }
-if step web-build scripts/web.sh; then
-  step web-browser-tests browser_tests || true
-else
-  skip_step web-browser-tests "the web page's build failed"
-fi
+step web-build scripts/web.sh
+step_after web-build web-browser-tests browser_tests
 
 # The tests ctest and node ran, added up over every step.
 if ((${#failed_steps[@]})); then

@@ -65,14 +65,26 @@ TEST(TerminalCaps, OnlyATerminalKnownToBeUnableToPlaceItsCursorIsRefused) {
     EXPECT_TRUE(canPositionCursor("", kUnknown)) << "no TERM at all";
 }
 
+// What readTerminfo answers for a terminal name.
+struct EntryCase {
+    const char* term;
+    TerminfoEntry expected;
+};
+
+template <std::size_t N>
+void expectEntries(const EntryCase (&cases)[N]) {
+    for (const EntryCase& c : cases) {
+        const TerminfoEntry entry = readTerminfo(c.term);
+        EXPECT_EQ(entry.found, c.expected.found) << c.term;
+        EXPECT_EQ(entry.backgroundColourErase, c.expected.backgroundColourErase) << c.term;
+        EXPECT_EQ(entry.cursorAddressing, c.expected.cursorAddressing) << c.term;
+    }
+}
+
 TEST(Terminfo, TheEntriesOfCommonTerminals) {
     if (!terminfoAvailable()) GTEST_SKIP() << "built without libtinfo";
     // Debian's ncurses-base, on every system, has these.
-    struct Case {
-        const char* term;
-        TerminfoEntry expected;
-    };
-    const Case cases[] = {
+    const EntryCase cases[] = {
         {"xterm-256color", {true, true, true}},
         {"screen", {true, false, true}},
         {"linux", {true, true, true}},
@@ -80,12 +92,7 @@ TEST(Terminfo, TheEntriesOfCommonTerminals) {
         {"no-such-terminal", {false, false, false}},
         {"", {false, false, false}},
     };
-    for (const Case& c : cases) {
-        const TerminfoEntry entry = readTerminfo(c.term);
-        EXPECT_EQ(entry.found, c.expected.found) << c.term;
-        EXPECT_EQ(entry.backgroundColourErase, c.expected.backgroundColourErase) << c.term;
-        EXPECT_EQ(entry.cursorAddressing, c.expected.cursorAddressing) << c.term;
-    }
+    expectEntries(cases);
 }
 
 // Entries compiled by tic into a folder of their own, named by $TERMINFO
@@ -136,11 +143,7 @@ TEST(Terminfo, EntriesCompiledForTheCorners) {
     ASSERT_TRUE(entries.compiled()) << "tic (ncurses-bin) could not compile the test entries";
     // A generic line type and a printing terminal are no terminals to draw
     // on: they count as having no entry, whatever capabilities they list.
-    struct Case {
-        const char* term;
-        TerminfoEntry expected;
-    };
-    const Case cases[] = {
+    const EntryCase cases[] = {
         {"sc-full", {true, true, true}},
         {"sc-nobce", {true, false, true}},
         {"sc-nocup", {true, true, false}},
@@ -150,12 +153,7 @@ TEST(Terminfo, EntriesCompiledForTheCorners) {
         {"sc-hardcopy", {false, false, false}},
         {"sc-missing", {false, false, false}},
     };
-    for (const Case& c : cases) {
-        const TerminfoEntry entry = readTerminfo(c.term);
-        EXPECT_EQ(entry.found, c.expected.found) << c.term;
-        EXPECT_EQ(entry.backgroundColourErase, c.expected.backgroundColourErase) << c.term;
-        EXPECT_EQ(entry.cursorAddressing, c.expected.cursorAddressing) << c.term;
-    }
+    expectEntries(cases);
 }
 
 }  // namespace

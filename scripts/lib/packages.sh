@@ -54,16 +54,30 @@ declare -A fresh_disk=([bookworm]="2.0 GiB" [trixie]="2.0 GiB")
 declare -A fresh_minutes_6=([bookworm]=14 [trixie]=14)
 declare -A fresh_minutes_2=([bookworm]=26 [trixie]=26)
 
+# One row of the README's table: its label, then the cell of each release
+# from the array named, with the text given after it.
+fresh_row() {
+  local -n cells=$2
+  local row="|${1:+ $1} |" r
+  for r in "${fresh_releases[@]}"; do row+=" ${cells[$r]}${3:-} |"; done
+  echo "$row"
+}
+
 # The README's table of those figures, one row a figure.
 fresh_table() {
-  local r row
-  row="| |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_name[$r]} |"; done; echo "$row"
-  row="|---|"; for r in "${fresh_releases[@]}"; do row+="---|"; done; echo "$row"
-  row="| packages downloaded |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_download[$r]} (${fresh_packages[$r]} packages) |"; done; echo "$row"
-  row="| packages installed |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_installed[$r]} |"; done; echo "$row"
-  row="| the checkout with its builds |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_disk[$r]} |"; done; echo "$row"
-  row="| a first run on 6 cores, the downloads included |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_minutes_6[$r]} minutes |"; done; echo "$row"
-  row="| a run on 2 cores, the packages there |"; for r in "${fresh_releases[@]}"; do row+=" ${fresh_minutes_2[$r]} minutes |"; done; echo "$row"
+  local r rule="|---|"
+  local -A downloads=()
+  for r in "${fresh_releases[@]}"; do
+    rule+="---|"
+    downloads[$r]="${fresh_download[$r]} (${fresh_packages[$r]} packages)"
+  done
+  fresh_row "" fresh_name
+  echo "$rule"
+  fresh_row "packages downloaded" downloads
+  fresh_row "packages installed" fresh_installed
+  fresh_row "the checkout with its builds" fresh_disk
+  fresh_row "a first run on 6 cores, the downloads included" fresh_minutes_6 " minutes"
+  fresh_row "a run on 2 cores, the packages there" fresh_minutes_2 " minutes"
 }
 
 # What a newcomer on this release is told before the packages are fetched.

@@ -3,10 +3,12 @@
 #
 #   step NAME COMMAND...     runs the command, its output in $logs/NAME.log;
 #                            a failed step's name goes into $failed_steps
-#   skip_step NAME REASON    a step that is not run, and why
+#   step_after EARLIER NAME COMMAND...
+#                            step NAME, only if step EARLIER (its build)
+#                            passed; otherwise NAME is shown as not run
 #   build_then_test PRESET   step PRESET-build (the caller's `build PRESET`),
-#                            then, only if it passed, step PRESET-tests (the
-#                            caller's `tests PRESET`)
+#                            then step_after it PRESET-tests (the caller's
+#                            `tests PRESET`)
 #   count_tests LOG...       "tests: N passed, N failed, N skipped" over the
 #                            ctest and node logs given
 #
@@ -81,23 +83,26 @@ step() {
     tail -n 30 "$log" | sed 's/^/    | /'
     failed_steps+=("$name")
   fi
-  return $status
-}
-
-skip_step() {
-  printf '%-28s%s\n' "$1" "not run: $2"
-  echo "not run: $2" >"$logs/$1.log"
-  failed_steps+=("$1")
 }
 
 # A failed build says so and its tests are not run: each of them would only
-# report that it was not built, around the one real error.
-build_then_test() {
-  if step "$1-build" build "$1"; then
-    step "$1-tests" tests "$1" || true
+# report that it was not built, around the one real error. The skipped step
+# counts as failed too.
+step_after() {
+  local earlier=$1 name=$2
+  shift
+  if [[ " ${failed_steps[*]} " == *" $earlier "* ]]; then
+    printf '%-28s%s\n' "$name" "not run: its build failed"
+    echo "not run: its build failed" >"$logs/$name.log"
+    failed_steps+=("$name")
   else
-    skip_step "$1-tests" "its build failed"
+    step "$@"
   fi
+}
+
+build_then_test() {
+  step "$1-build" build "$1"
+  step_after "$1-build" "$1-tests" tests "$1"
 }
 
 # Every test's result line in the logs given, counted: ctest writes one per
