@@ -15,18 +15,17 @@
 
 namespace {
 
-using shuntcalc::params;
 using shuntcalc::ParamSet;
 
 using shuntcalc::testing::referenceInputs;
 
-// No case writes a field it reads, so the inputs stay as set and every
-// iteration repeats the same calculation.
+// The sizing reads its inputs and returns its result, so every iteration
+// repeats the same calculation.
 void runSizing(benchmark::State& state, const ParamSet& inputs) {
-    params = inputs;
+    const shuntcalc::SizingCase sizingCase = shuntcalc::sizingCaseFor(inputs);
     for (auto _ : state) {
-        shuntcalc::computeSizing();
-        benchmark::DoNotOptimize(params.lh);
+        shuntcalc::SizingResult result = shuntcalc::sizeShunt(inputs, sizingCase);
+        benchmark::DoNotOptimize(result.params.lh);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/calculation.h"
 #include "cli/outcome.h"
+#include "screens/texts.h"
 
 namespace shuntcalc::cli {
 namespace {
@@ -75,13 +76,13 @@ TEST(CliCalculation, FourCasesGiveTheReferenceFiguresInOrder) {
             const Figure& figure = sizing.figures[i];
             EXPECT_EQ(figure.key, row.figures[i].key);
             EXPECT_EQ(figure.value, row.figures[i].value) << figure.key;
-            EXPECT_EQ(shownText(figure.displayed), row.figures[i].shown) << figure.key;
+            EXPECT_EQ(shownText(figure.shown), row.figures[i].shown) << figure.key;
         }
         for (std::size_t i = 0; i < std::size(kDesigner); ++i)
             EXPECT_EQ(sizing.figures[row.figures.size() + i].key, kDesigner[i]);
         // 0.001 ohm at 10 A in every case.
-        EXPECT_EQ(shownText(findFigure(sizing, "power")->displayed), ".1");
-        EXPECT_EQ(shownText(findFigure(sizing, "voltage_drop")->displayed), "10");
+        EXPECT_EQ(shownText(findFigure(sizing, "power")->shown), ".1");
+        EXPECT_EQ(shownText(findFigure(sizing, "voltage_drop")->shown), "10");
     }
 }
 
@@ -95,7 +96,11 @@ TEST(CliCalculation, OwnMaterialKeepsItsCoefficientAndShowsTheError) {
     const Sizing own = calculate(in);
     const Sizing cu = calculate(with(copper(0.001f, 10.0f), Input::Overheating, 50.0f));
     EXPECT_EQ(own.material, "ro");
-    EXPECT_EQ(own.params.lastCode, "th");  // never "ro", whose screen leaves the error out
+    // The screen's line for one's own material, and its temperature error,
+    // which the interactive screen leaves out right after the code ro.
+    EXPECT_EQ(own.view.materialLabel, texts::kOwnMaterialLabel);
+    EXPECT_TRUE(own.view.temperatureError);
+    EXPECT_NE(findFigure(own, "temperature_error"), nullptr);
     // Without a density there is no mass; with copper's, every figure is copper's.
     EXPECT_EQ(findFigure(own, "mass"), nullptr);
     EXPECT_FALSE(own.density.has_value());

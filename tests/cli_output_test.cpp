@@ -19,6 +19,7 @@
 #include "cli/text_output.h"
 #include "console/screen/screen.h"
 #include "screens/results.h"
+#include "screens/session.h"
 #include "support/fake_terminal.h"
 
 namespace shuntcalc::cli {
@@ -75,7 +76,7 @@ TEST(CliOutput, JsonReadsBackToTheStoredSinglesAndTheScreenFigures) {
         for (const Figure& figure : outcome.designed.figures) {
             const auto& member = json.at(std::string(figure.key));
             EXPECT_TRUE(sameBits(static_cast<float>(member.at("value").get<double>()), figure.value)) << figure.key;
-            EXPECT_EQ(member.at("shown"), shownText(figure.displayed));
+            EXPECT_EQ(member.at("shown"), shownText(figure.shown));
             EXPECT_EQ(member.at("unit"), std::string(figure.unit));
         }
         const auto& wire = json.at("standard_wire");
@@ -196,10 +197,19 @@ TEST(CliOutput, TextIsTheResultsScreenFromTheMaterialLineToTheError) {
              return strip;
          }()}) {
         const Outcome outcome = calculateOutcome(in, std::nullopt);
+        // The text is drawn on a console of its own: the program's stays as it was.
+        resetConsole();
+        setTextMode();
+        printLine("program");
+        const Frame before = currentFrame();
         const std::string text = outcomeText(outcome, "UTF-8");
+        EXPECT_TRUE(currentFrame() == before);
 
-        // The same parameter set drawn by the results screen itself.
+        // The same parameter set drawn by the results screen itself, as
+        // after choosing copper and typing the overheating.
         params = outcome.designed.params;
+        params.materialCode = "cu";
+        params.lastCode = "th";
         resetConsole();
         setTextMode();
         showResults();
@@ -274,15 +284,15 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 // its stored singles, the alloys off the menu, every wire of a series.
 TEST(CliOutput, MaterialListInEachFormatReadsBackToTheTable) {
     const std::vector<std::string> csv = linesOf(materialList(ListFormat::Csv));
-    ASSERT_EQ(csv.size(), kAllMaterials.size() + 1);
+    ASSERT_EQ(csv.size(), kMaterials.size() + 1);
     EXPECT_EQ(csv[0], "code,name,resistivity,tempco,density,menu");
     const std::vector<std::string> json = linesOf(materialList(ListFormat::Json));
-    ASSERT_EQ(json.size(), kAllMaterials.size());
+    ASSERT_EQ(json.size(), kMaterials.size());
     const std::vector<std::string> text = linesOf(materialList(ListFormat::Text));
-    ASSERT_EQ(text.size(), kAllMaterials.size() + 1);
+    ASSERT_EQ(text.size(), kMaterials.size() + 1);
     const std::string_view onMenu[] = {"cu", "al", "st", "ni", "pr"};
-    for (std::size_t i = 0; i < kAllMaterials.size(); ++i) {
-        const Material& row = kAllMaterials[i];
+    for (std::size_t i = 0; i < kMaterials.size(); ++i) {
+        const Material& row = kMaterials[i];
         SCOPED_TRACE(std::string(row.code));
         const bool menu = std::find(std::begin(onMenu), std::end(onMenu), row.code) != std::end(onMenu);
         const std::vector<std::string> cells = fieldsOf(csv[i + 1]);

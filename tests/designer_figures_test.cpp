@@ -140,13 +140,13 @@ TEST(DesignerFigures, EveryBitAgreesWithTheExactModelOnRandomSingles) {
         for (const FigureCase& figure : kFigures) {
             const std::optional<float> want = model(figure.id, p, density);
             if (!want) {
-                EXPECT_THROW(formedValue(figure.id, p, density), Fault) << figure.name << ": " << describe(p, density);
+                EXPECT_THROW(formedValue(figure.id, {p, density}), Fault) << figure.name << ": " << describe(p, density);
                 ++faults;
                 continue;
             }
             float got = 0.0f;
             try {
-                got = formedValue(figure.id, p, density);
+                got = formedValue(figure.id, {p, density});
             } catch (const Fault& fault) {
                 ADD_FAILURE() << figure.name << " faulted (" << fault.number() << ") for " << describe(p, density);
                 continue;
@@ -154,7 +154,7 @@ TEST(DesignerFigures, EveryBitAgreesWithTheExactModelOnRandomSingles) {
             ++finite;
             ASSERT_EQ(bitsOf(got), bitsOf(*want)) << figure.name << ": " << describe(p, density);
             // What is held for the figure is what was formed.
-            ASSERT_EQ(bitsOf(storedValue(figure.id, p, density)), bitsOf(*want)) << figure.name;
+            ASSERT_EQ(bitsOf(storedValue(figure.id, {p, density})), bitsOf(*want)) << figure.name;
         }
     }
     // The draws must reach both sides of the single range's edges.
@@ -199,12 +199,12 @@ TEST(DesignerFigures, HandWorkedFiguresAndFaults) {
         if (row.want) {
             ASSERT_TRUE(model.has_value());
             EXPECT_EQ(bitsOf(*model), bitsOf(*row.want)) << "the model";
-            EXPECT_EQ(bitsOf(formedValue(row.id, p, row.density)), bitsOf(*row.want));
+            EXPECT_EQ(bitsOf(formedValue(row.id, {p, row.density})), bitsOf(*row.want));
             continue;
         }
         EXPECT_FALSE(model.has_value()) << "the model";
         try {
-            formedValue(row.id, p, row.density);
+            formedValue(row.id, {p, row.density});
             ADD_FAILURE() << "no fault";
         } catch (const Fault& fault) {
             EXPECT_EQ(fault.number(), row.fault);
@@ -249,7 +249,7 @@ TEST(DesignerFigures, TheCalculationWritesTheModelsFiguresOfItsStoredSingles) {
         const ParamSet& p = sizing.params;
         ASSERT_EQ(sizing.density, material.density);
         for (const FigureCase& figure : kFigures) {
-            const cli::Figure* written = cli::findFigure(sizing, figureInfo(figure.id).key);
+            const cli::Figure* written = cli::findFigure(sizing, figureRow(figure.id).key);
             if (figure.id == FigureId::Mass && !material.density) {
                 EXPECT_EQ(written, nullptr) << "a mass without a density";
                 continue;
@@ -258,7 +258,7 @@ TEST(DesignerFigures, TheCalculationWritesTheModelsFiguresOfItsStoredSingles) {
             const std::optional<float> want = model(figure.id, p, material.density.value_or(0.0f));
             ASSERT_TRUE(want.has_value()) << figure.name << ": " << describe(p, material.density.value_or(0.0f));
             EXPECT_EQ(bitsOf(written->value), bitsOf(*want)) << figure.name;
-            EXPECT_EQ(bitsOf(written->displayed), bitsOf(round3(*want))) << figure.name;
+            EXPECT_EQ(bitsOf(written->shown), bitsOf(round3(*want))) << figure.name;
         }
     }
 }

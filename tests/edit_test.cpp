@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/params.h"
+#include "screens/session.h"
 #include "screens/edit.h"
 #include "screens/texts.h"
 #include "support/case_name.h"

@@ -1,4 +1,4 @@
-// The figures of the results screen as the calculation describes them: what
+// The figures of the results screen as the figure table forms them: what
 // is shown for the example of the manual page, which figures each layout
 // has and in which order the screen forms them, and the faults of the
 // products the screen forms.
@@ -13,6 +13,7 @@
 #include "base/fault.h"
 #include "compute/round3.h"
 #include "compute/sizing.h"
+#include "screens/results.h"
 #include "support/reference_inputs.h"
 
 namespace shuntcalc {
@@ -20,13 +21,25 @@ namespace {
 
 using testing::referenceInputs;
 
+// The reference design, copper, sized as the program sizes it.
+ParamSet sizedCopper() {
+    ParamSet p = referenceInputs("cu", 0.0f);
+    p.materialCode = "cu";
+    return sizeShunt(p, sizingCaseFor(p)).params;
+}
+
+std::vector<FigureId> figuresOf(const std::vector<ScreenItem>& items) {
+    std::vector<FigureId> ids;
+    for (const ScreenItem& item : items)
+        if (item.figure) ids.push_back(*item.figure);
+    return ids;
+}
+
 // Copper, 0.001 ohm, 10 A, 50 degrees C, round wire: the screen reads
 // overheating 50, length 35.7, diameter .892, cross-section .625, surface
 // 100 and a temperature error of 20 %.
 TEST(ShownFigures, TheManualPagesExampleAsTheScreenShowsIt) {
-    params = referenceInputs("cu", 0.0f);
-    params.materialCode = "cu";
-    computeSizing();
+    const ParamSet params = sizedCopper();
     struct Row {
         FigureId id;
         float shown;
@@ -37,11 +50,11 @@ TEST(ShownFigures, TheManualPagesExampleAsTheScreenShowsIt) {
         {FigureId::Surface, 100.0f},     {FigureId::Resistivity, 0.0175f}, {FigureId::TemperatureError, 20.0f},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(shownValue(row.id, params), row.shown) << figureInfo(row.id).key;
+        EXPECT_EQ(shownValue(row.id, {params}), row.shown) << figureRow(row.id).key;
     }
     // Stored values are the fields, with every digit.
-    EXPECT_EQ(storedValue(FigureId::Diameter, params), params.dh);
-    EXPECT_NE(storedValue(FigureId::Diameter, params), shownValue(FigureId::Diameter, params));
+    EXPECT_EQ(storedValue(FigureId::Diameter, {params}), params.dh);
+    EXPECT_NE(storedValue(FigureId::Diameter, {params}), shownValue(FigureId::Diameter, {params}));
 }
 
 TEST(ShownFigures, EachLayoutInTheOrderTheScreenFormsIt) {
@@ -72,7 +85,7 @@ TEST(ShownFigures, EachLayoutInTheOrderTheScreenFormsIt) {
         p.materialCode = c.materialCode;
         p.lastCode = c.lastCode;
         p.hh = c.hh;
-        EXPECT_EQ(screenFigures(p), c.figures) << c.name;
+        EXPECT_EQ(figuresOf(resultsLayout(p, resultsViewFor(p))), c.figures) << c.name;
     }
 }
 
@@ -86,9 +99,9 @@ TEST(ShownFigures, TheProductsTheScreenFormsAndTheirOverflow) {
     p.wh = 99.0f;
     p.tc = 0.5f;
     p.th = 40.0f;
-    EXPECT_EQ(formedValue(FigureId::Width, p), 6.0f);
-    EXPECT_EQ(storedValue(FigureId::Width, p), 99.0f);
-    EXPECT_EQ(formedValue(FigureId::TemperatureError, p), 20.0f);
+    EXPECT_EQ(formedValue(FigureId::Width, {p}), 6.0f);
+    EXPECT_EQ(storedValue(FigureId::Width, {p}), 99.0f);
+    EXPECT_EQ(formedValue(FigureId::TemperatureError, {p}), 20.0f);
 
     p.hh = 1e20f;
     p.wr = 1e20f;
@@ -96,49 +109,32 @@ TEST(ShownFigures, TheProductsTheScreenFormsAndTheirOverflow) {
     p.th = 1e30f;
     for (FigureId id : {FigureId::Width, FigureId::TemperatureError}) {
         try {
-            (void)shownValue(id, p);
-            ADD_FAILURE() << figureInfo(id).key << ": no fault";
+            (void)shownValue(id, {p});
+            ADD_FAILURE() << figureRow(id).key << ": no fault";
         } catch (const Fault& fault) {
-            EXPECT_EQ(fault.number(), kOverflow) << figureInfo(id).key;
+            EXPECT_EQ(fault.number(), kOverflow) << figureRow(id).key;
         }
     }
-    EXPECT_EQ(shownValue(FigureId::Thickness, p), 1e20f);
+    EXPECT_EQ(shownValue(FigureId::Thickness, {p}), 1e20f);
 }
 
-// The designer's figures are described like the others, rounded for showing
-// as the screen rounds its results, and never on the screen itself.
-TEST(ShownFigures, TheDesignersFiguresAreDescribedOnceAndShownRounded) {
-    struct Row {
-        FigureId id;
-        std::string_view key;
-        std::string_view unit;
-    };
-    const Row rows[] = {
-        {FigureId::Power, "power", "W"},
-        {FigureId::VoltageDrop, "voltage_drop", "mV"},
-        {FigureId::CurrentDensity, "current_density", "A/mm²"},
-        {FigureId::Mass, "mass", "g"},
-    };
-    params = referenceInputs("cu", 0.0f);
-    params.materialCode = "cu";
-    computeSizing();
-    const std::vector<FigureId> screen = screenFigures(params);
-    for (const Row& row : rows) {
-        const FigureInfo& info = figureInfo(row.id);
-        EXPECT_EQ(info.id, row.id);
-        EXPECT_EQ(info.key, row.key);
-        EXPECT_EQ(info.unit, row.unit);
-        EXPECT_TRUE(info.rounded) << row.key;
+// The designer's figures are rounded for showing as the screen rounds its
+// results, and are never on the screen itself.
+TEST(ShownFigures, TheDesignersFiguresAreShownRoundedAndOffTheScreen) {
+    const ParamSet params = sizedCopper();
+    const std::vector<FigureId> screen = figuresOf(resultsLayout(params, resultsViewFor(params)));
+    for (const FigureRow& row : kFigureTable) {
+        if (row.group != FigureGroup::Designer) continue;
         EXPECT_EQ(std::count(screen.begin(), screen.end(), row.id), 0) << row.key << " is on the screen";
-        const float formed = formedValue(row.id, params, 8.96f);
-        EXPECT_EQ(shownValue(row.id, params, 8.96f), round3(formed)) << row.key;
+        const float formed = formedValue(row.id, {params, 8.96f});
+        EXPECT_EQ(shownValue(row.id, {params, 8.96f}), round3(formed)) << row.key;
     }
     // Copper, 0.001 ohm, 10 A: 16.0095 A/mm2 in .6246 mm2 shows as 16, and
     // .19976 g in 35.69 mm of it as .2.
-    EXPECT_GT(formedValue(FigureId::CurrentDensity, params), 16.0f);
-    EXPECT_EQ(shownValue(FigureId::CurrentDensity, params), 16.0f);
-    EXPECT_LT(formedValue(FigureId::Mass, params, 8.96f), 0.2f);
-    EXPECT_EQ(shownValue(FigureId::Mass, params, 8.96f), 0.2f);
+    EXPECT_GT(formedValue(FigureId::CurrentDensity, {params}), 16.0f);
+    EXPECT_EQ(shownValue(FigureId::CurrentDensity, {params}), 16.0f);
+    EXPECT_LT(formedValue(FigureId::Mass, {params, 8.96f}), 0.2f);
+    EXPECT_EQ(shownValue(FigureId::Mass, {params, 8.96f}), 0.2f);
 }
 
 }  // namespace

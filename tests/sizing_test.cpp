@@ -30,6 +30,21 @@ using Field = float ParamSet::*;
 
 std::uint32_t bitsOf(float value) { return bitCast<std::uint32_t>(value); }
 
+// The test's own parameter set, sized as the main loop sizes the program's:
+// the case its codes choose, the result taken over field by field, and a
+// fault thrown on once the fields stored before it are in place.
+ParamSet params;
+SizingProgress lastProgress;
+
+void computeSizing() {
+    SizingResult result = sizeShunt(params, sizingCaseFor(params));
+    params = result.params;
+    lastProgress = result.progress;
+    if (result.fault) throw *result.fault;
+}
+
+const SizingProgress& sizingProgress() { return lastProgress; }
+
 const char* nameOf(Field field) {
     static const std::pair<Field, const char*> kNames[] = {
         {&ParamSet::rh, "rh"}, {&ParamSet::ih, "ih"}, {&ParamSet::th, "th"}, {&ParamSet::dh, "dh"},
@@ -172,7 +187,7 @@ TEST_F(SizingTest, StripRatioTermIsTheSingleOfTheRightHandSide) {
     for (const auto& [hh, ratioTerm] : cases) {
         SCOPED_TRACE(hh);
         params = referenceInputs("cu", hh);
-        EXPECT_EQ(bitsOf(detail::stripRatioTerm()), bitsOf(ratioTerm));
+        EXPECT_EQ(bitsOf(detail::stripRatioTerm(params)), bitsOf(ratioTerm));
     }
 }
 

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "compute/sizing.h"
 #include "base/fault.h"
-#include "base/params.h"
+#include "compute/sizing.h"
 #include "support/reference_inputs.h"
 #include "support/x87_reference.h"
 
@@ -70,21 +69,16 @@ struct Run {
 
 Run runNew(char caseLetter, const ParamSet& inputs) {
     Run run;
-    params = inputs;
     if (caseLetter == 'D') {
         try {
-            run.ratioTerm = detail::stripRatioTerm();
+            run.ratioTerm = detail::stripRatioTerm(inputs);
             run.ratioTermStored = true;
         } catch (const Fault&) {
         }
-        params = inputs;
     }
-    try {
-        computeSizing();
-    } catch (const Fault& fault) {
-        run.fault = fault.number();
-    }
-    run.result = params;
+    const SizingResult sized = sizeShunt(inputs, sizingCaseFor(inputs));
+    if (sized.fault) run.fault = sized.fault->number();
+    run.result = sized.params;
     return run;
 }
 

@@ -1,17 +1,10 @@
 #include "base/params.h"
 
-#include <cstdint>
-
-#include "base/bit_cast.h"
-
 namespace shuntcalc {
 
-// Static storage: every number starts as +0.0 and every code text empty.
-ParamSet params;
-
 // The values are the single-precision literals of the decimals engineers
-// quote for these materials; the bit patterns below pin them, so a change of
-// a digit cannot slip through unnoticed. The densities serve only the
+// quote for these materials; the tests pin their bit patterns, so a change
+// of a digit cannot slip through unnoticed. The densities serve only the
 // command line's mass; solder's is that of a tin-lead solder, about 8.5.
 //
 // The two shunt alloys: resistivity and temperature coefficient as the
@@ -23,7 +16,7 @@ ParamSet params;
 // give no density: 8.4 and 8.9 g/cm3 are the densities of the grades
 // MNMts3-12 (manganin) and MNMts40-1.5 (constantan) of GOST 492 in the
 // grade tables of the aloro.net materials reference.
-const std::array<Material, 7> kAllMaterials = {{
+const std::array<Material, 7> kMaterials = {{
     {"cu", " Медь:", 0.0175f, 0.4f, 8.96f, "copper"},
     {"al", " Алюминий:", 0.028f, 0.49f, 2.70f, "aluminium"},
     {"st", " Сталь:", 0.098f, 0.62f, 7.85f, "steel"},
@@ -36,32 +29,17 @@ const std::array<Material, 7> kAllMaterials = {{
     {"constantan", " Константан:", 0.48f, 0.0002f, 8.9f, "constantan"},
 }};
 
-const std::span<const Material, 5> kMaterialTable(kAllMaterials.data(), 5);
-
-namespace {
-
-constexpr std::uint32_t bitsOf(float value) { return bitCast<std::uint32_t>(value); }
-
-static_assert(bitsOf(0.0175f) == 0x3C8F5C29 && bitsOf(0.4f) == 0x3ECCCCCD);
-static_assert(bitsOf(0.028f) == 0x3CE56042 && bitsOf(0.49f) == 0x3EFAE148);
-static_assert(bitsOf(0.098f) == 0x3DC8B439 && bitsOf(0.62f) == 0x3F1EB852);
-static_assert(bitsOf(1.05f) == 0x3F866666 && bitsOf(0.015f) == 0x3C75C28F);
-static_assert(bitsOf(0.15f) == 0x3E19999A);
-static_assert(bitsOf(8.96f) == 0x410F5C29 && bitsOf(2.70f) == 0x402CCCCD && bitsOf(7.85f) == 0x40FB3333);
-static_assert(bitsOf(8.4f) == 0x41066666 && bitsOf(8.5f) == 0x41080000 && bitsOf(8.9f) == 0x410E6666);
-static_assert(bitsOf(0.47f) == 0x3EF0A3D7 && bitsOf(0.48f) == 0x3EF5C28F && bitsOf(0.0002f) == 0x3951B717);
-
-}  // namespace
+const std::span<const Material, 5> kMenuMaterials(kMaterials.data(), 5);
 
 const Material* findMaterial(std::string_view code) {
-    for (const Material& row : kMaterialTable) {
+    for (const Material& row : kMenuMaterials) {
         if (row.code == code) return &row;
     }
     return nullptr;
 }
 
 const Material* findAnyMaterial(std::string_view code) {
-    for (const Material& row : kAllMaterials) {
+    for (const Material& row : kMaterials) {
         if (row.code == code) return &row;
     }
     return nullptr;
@@ -72,8 +50,8 @@ void applyMaterial(ParamSet& p, const Material& row) {
     p.tc = row.tc;
 }
 
-void selectMaterial(std::string_view code) {
-    if (const Material* row = findMaterial(code)) applyMaterial(params, *row);
+void selectMaterial(ParamSet& p, std::string_view code) {
+    if (const Material* row = findMaterial(code)) applyMaterial(p, *row);
 }
 
 }  // namespace shuntcalc

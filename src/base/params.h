@@ -1,5 +1,7 @@
 #pragma once
-// The one parameter set of the program and the built-in materials.
+// The parameter set every calculation reads and writes, and the built-in
+// materials. The interactive program keeps its one set with its screens;
+// the command line and the page make a set of their own per calculation.
 
 #include <array>
 #include <optional>
@@ -27,8 +29,6 @@ struct ParamSet {
     std::string startCode;
 };
 
-extern ParamSet params;
-
 struct Material {
     std::string_view code;   // "cu", "al", ...
     std::string_view label;  // results-screen label, UTF-8
@@ -40,9 +40,9 @@ struct Material {
 
 // Every material the program knows: the menu's five first, in the order of
 // their lookup, then the shunt alloys that only the command line offers.
-extern const std::array<Material, 7> kAllMaterials;
-// The menu's five: the interactive program knows no others.
-extern const std::span<const Material, 5> kMaterialTable;
+extern const std::array<Material, 7> kMaterials;
+// The menu's five, the interactive program's material table: it knows no others.
+extern const std::span<const Material, 5> kMenuMaterials;
 
 // The menu's row whose code equals the text exactly (bytes and length), or none.
 const Material* findMaterial(std::string_view code);
@@ -50,7 +50,7 @@ const Material* findMaterial(std::string_view code);
 const Material* findAnyMaterial(std::string_view code);
 // ro and tc of the parameter set take the row's values.
 void applyMaterial(ParamSet& p, const Material& row);
-// On a match ro and tc take the row's values; otherwise nothing changes.
-void selectMaterial(std::string_view code);
+// On a match ro and tc of `p` take the menu row's values; otherwise nothing changes.
+void selectMaterial(ParamSet& p, std::string_view code);
 
 }  // namespace shuntcalc

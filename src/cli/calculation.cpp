@@ -11,19 +11,21 @@
 #include "compute/shown_figures.h"
 #include "compute/sizing.h"
 #include "console/numbers/number_format.h"
+#include "screens/texts.h"
 
 namespace shuntcalc::cli {
 
 namespace {
 
 // The parameter set as the start-up and the edit codes leave it before the
-// calculation: the inputs in their fields, the material as its code selects
-// it, and the code entered last, which chooses the case.
+// calculation: the inputs in their fields and the material as its code
+// selects it.
 struct Starting {
     ParamSet params;
     std::string material;
     std::optional<float> density;
     const Material* row = nullptr;
+    ResultsView view;
 };
 
 Starting startingParams(const Inputs& inputs) {
@@ -38,6 +40,9 @@ Starting startingParams(const Inputs& inputs) {
     take(Input::Thickness, p.hh);
     take(Input::Diameter, p.dh);
     take(Input::Width, p.wh);
+    // The screen knows the menu's five; an alloy it shows as one's own. Its
+    // temperature error is always shown: the command line has no code ro.
+    start.view.materialLabel = texts::kOwnMaterialLabel;
     if (inputs.material) {
         const Material* row = findAnyMaterial(*inputs.material);
         if (row == nullptr) throw CalculationError("unknown material '" + printable(*inputs.material) + "'");
@@ -45,104 +50,67 @@ Starting startingParams(const Inputs& inputs) {
         start.row = row;
         start.material = std::string(row->code);
         start.density = row->density;
-        // The screen knows the menu's five; an alloy it shows as one's own.
-        p.materialCode = findMaterial(row->code) != nullptr ? start.material : "ro";
+        if (findMaterial(row->code) != nullptr) start.view.materialLabel = row->label;
     } else {
         take(Input::Resistivity, p.ro);
         take(Input::Tempco, p.tc);
         start.material = "ro";
         start.density = inputs[Input::Density];
-        p.materialCode = "ro";
     }
-    p.lastCode = std::string(lastCodeFor(inputs));
-    p.startCode = p.materialCode;
     return start;
 }
 
-[[noreturn]] void cannot(Quantity quantity, const std::string& reason) {
-    throw CalculationError("cannot compute " + std::string(quantityName(quantity)) + ": " + reason);
+[[noreturn]] void cannot(std::string_view what, const std::string& reason) {
+    throw CalculationError("cannot compute " + std::string(what) + ": " + reason);
 }
 
-// The quantity a step of the calculation computes, as the messages name it:
-// the strip design finds its ratio only on the way to the width.
-Quantity quantityOf(SizingCase sizingCase, SizingStep step) {
-    switch (step) {
-    case SizingStep::Diameter: return Quantity::Diameter;
-    case SizingStep::WidthRatio: return sizingCase == SizingCase::Strip ? Quantity::Width : Quantity::WidthRatio;
-    case SizingStep::Width: return Quantity::Width;
-    case SizingStep::CrossSection: return Quantity::CrossSection;
-    case SizingStep::Length: return Quantity::Length;
-    case SizingStep::Surface: return Quantity::Surface;
-    case SizingStep::Overheating: return Quantity::Overheating;
+// A formed figure's fault in words: a product beyond the single range, or
+// for a quotient a divisor of 0 (0 / 0 faults as an overflow) or a
+// quotient that leaves the single range.
+[[noreturn]] void cannotForm(const FigureRow& row, int faultNumber, const ParamSet& p) {
+    const FigureFactors& factors = row.factors;
+    if (!factors.divisor.empty()) {
+        const std::string divisor(factors.divisor);
+        if (faultNumber == kDivisionByZero) cannot(row.faultName, divisor + " is 0 (division by zero)");
+        if (p.*factors.divisorField == 0.0f)
+            cannot(row.faultName, divisor + " is 0, and so is " + std::string(factors.dividend) + " (0 divided by 0)");
+        cannot(row.faultName, std::string(factors.dividend) + " over " + divisor + " is " + std::string(kBeyondSingleRange));
     }
-    return Quantity::Diameter;
+    cannot(row.faultName, "the product of " + std::string(factors.product) + " is " + std::string(kBeyondSingleRange));
 }
 
-Quantity quantityOf(FigureId id) {
-    switch (id) {
-    case FigureId::Diameter: return Quantity::Diameter;
-    case FigureId::Width: return Quantity::Width;
-    case FigureId::Length: return Quantity::Length;
-    case FigureId::CrossSection: return Quantity::CrossSection;
-    case FigureId::Surface: return Quantity::Surface;
-    case FigureId::Overheating: return Quantity::Overheating;
-    case FigureId::TemperatureError: return Quantity::TemperatureError;
-    case FigureId::Power: return Quantity::Power;
-    case FigureId::VoltageDrop: return Quantity::VoltageDrop;
-    case FigureId::CurrentDensity: return Quantity::CurrentDensity;
-    case FigureId::Mass: return Quantity::Mass;
-    default: return Quantity::Length;  // the others are shown as stored: they cannot fail
-    }
-}
-
-// The factors of a figure formed as a product, for the message.
-std::string_view productOf(FigureId id) {
-    switch (id) {
-    case FigureId::Width: return "the thickness and the width ratio";
-    case FigureId::Power: return "the current, the current again and the resistance";
-    case FigureId::VoltageDrop: return "the current, the resistance and 1000";
-    case FigureId::Mass: return "the density, the cross-section and the length, over 1000,";
-    default: return "the temperature coefficient and the overheating";
-    }
-}
-
-// The figure as the screen forms it, with a fault told in words: a product
-// beyond the single range cannot be computed, a value too small for round3
-// cannot be shown. The current density is the one quotient: its divisor,
-// the cross-section, could be 0 or so small that the quotient leaves the
-// single range.
-Figure makeFigure(FigureId id, const ParamSet& p, float density = 0.0f) {
-    const FigureInfo& info = figureInfo(id);
+// The figure as the screen forms it, with a fault told in words: a formed
+// value that cannot be computed, or one too small for round3 to show.
+Figure makeFigure(const FigureRow& row, const FigureSource& source) {
     float formed = 0.0f;
     try {
-        formed = formedValue(id, p, density);
+        formed = formedValue(row.id, source);
     } catch (const Fault& fault) {
-        if (id == FigureId::CurrentDensity) {
-            if (fault.number() == kDivisionByZero) cannot(quantityOf(id), "the cross-section is 0 (division by zero)");
-            if (p.ss == 0.0f) cannot(quantityOf(id), "the cross-section is 0, and so is the current (0 divided by 0)");
-            cannot(quantityOf(id), "the current over the cross-section is beyond the single-precision range, "
-                                   "about 3.4E+38 (overflow)");
-        }
-        cannot(quantityOf(id), "the product of " + std::string(productOf(id)) +
-                                   " is beyond the single-precision range, about 3.4E+38 (overflow)");
+        cannotForm(row, fault.number(), source.p);
     }
     float shown = formed;
-    if (info.rounded) {
+    if (row.rounded) {
         try {
             shown = round3(formed);
         } catch (const Fault&) {
-            throw CalculationError("cannot show " + std::string(quantityName(quantityOf(id))) + ": " + roundingReason());
+            throw CalculationError("cannot show " + std::string(row.faultName) + ": " + roundingReason());
         }
     }
-    // What is held is what was formed, but for the width, held as wh.
-    const float stored = id == FigureId::Width ? storedValue(id, p) : formed;
-    return {info.key, stored, shown, info.unit};
+    // What is held is what was formed, but for a figure a field holds.
+    const float stored = row.field != nullptr ? source.p.*row.field : formed;
+    return {row.id, row.key, stored, shown, row.unit};
 }
 
 }  // namespace
 
-std::string shownText(float displayed) {
-    std::string text = formatNumber(displayed);
+const Figure* FigureList::find(FigureId id) const {
+    for (const Figure& figure : *this)
+        if (figure.id == id) return &figure;
+    return nullptr;
+}
+
+std::string shownText(float shown) {
+    std::string text = formatNumber(shown);
     // The format's own sign position (a blank for a positive value) and its
     // trailing blank only space the number on the screen.
     if (!text.empty() && text.front() == ' ') text.erase(0, 1);
@@ -157,45 +125,33 @@ const Figure* findFigure(const Sizing& sizing, std::string_view key) {
 }
 
 Sizing calculate(const Inputs& inputs) {
-    const Starting start = startingParams(inputs);
-    const ParamSet& before = start.params;
-    params = before;
-    try {
-        computeSizing();
-    } catch (const Fault& fault) {
-        const SizingProgress& run = sizingProgress();
-        const Quantity failed = quantityOf(run.sizingCase, run.step);
-        cannot(failed, faultReason(run.sizingCase, failed, before, fault.number()));
+    Starting start = startingParams(inputs);
+    const SizingCase sizingCase = caseFor(inputs);
+    SizingResult run = sizeShunt(start.params, sizingCase);
+    if (run.fault) {
+        const SizingStep failed = run.progress.step;
+        cannot(stepName(sizingCase, failed), faultReason(sizingCase, failed, start.params, run.fault->number()));
     }
-    const ParamSet& p = params;
+    const ParamSet& p = run.params;
+    const FigureSource source{p, start.density.value_or(0.0f)};
 
     // Formed in the order the results screen forms them, so that the first
-    // one that faults is the one the screen would stop at, each into its
-    // place by id: a batch makes a set per row, and neither the set nor its
-    // order needs the heap or a search.
+    // one that faults is the one the screen would stop at, then the rest of
+    // the table in its order; each into its place by id, so that neither
+    // the set nor its order needs the heap or a search.
     std::array<std::optional<Figure>, kFigureCount> byId{};
-    auto form = [&](FigureId id, float density) { byId[static_cast<std::size_t>(id)] = makeFigure(id, p, density); };
-    for (FigureId id : screenFigures(p)) form(id, 0.0f);
-    // The coefficient is not on the screen, but a script wants it too.
-    form(FigureId::Tempco, 0.0f);
-    // So are the figures a designer asks for; the mass only with a density.
-    form(FigureId::Power, 0.0f);
-    form(FigureId::VoltageDrop, 0.0f);
-    form(FigureId::CurrentDensity, 0.0f);
-    if (start.density) form(FigureId::Mass, *start.density);
-
-    // Written out in the order of the inputs, then the results; the
-    // quantities of the other layout are absent.
-    static constexpr FigureId kOutputOrder[] = {
-        FigureId::Resistance,   FigureId::Current, FigureId::Overheating, FigureId::Diameter,
-        FigureId::Thickness,    FigureId::Width,   FigureId::Length,      FigureId::CrossSection,
-        FigureId::Surface,      FigureId::Resistivity, FigureId::Tempco,  FigureId::TemperatureError,
-        FigureId::Power,        FigureId::VoltageDrop, FigureId::CurrentDensity, FigureId::Mass,
-    };
-    Sizing sizing{sizingProgress().sizingCase, start.material, p, start.density, start.row, {}};
-    for (FigureId id : kOutputOrder) {
-        if (const auto& figure = byId[static_cast<std::size_t>(id)]) sizing.figures.push_back(*figure);
+    auto form = [&](const FigureRow& row) { byId[static_cast<std::size_t>(row.id)] = makeFigure(row, source); };
+    for (const ScreenItem& item : resultsLayout(p, start.view))
+        if (item.figure) form(figureRow(*item.figure));
+    for (const FigureRow& row : kFigureTable) {
+        // The screen's figures are those of its layout; the mass needs a density.
+        if (row.group == FigureGroup::Screen || (row.needsDensity && !start.density)) continue;
+        form(row);
     }
+
+    Sizing sizing{sizingCase, std::move(start.material), p, start.view, start.density, start.row, {}};
+    for (const std::optional<Figure>& figure : byId)
+        if (figure) sizing.figures.items_[sizing.figures.size_++] = *figure;
     return sizing;
 }
 

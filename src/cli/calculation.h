@@ -1,9 +1,9 @@
 #pragma once
 // One calculation as the interactive program makes it: the inputs go into
-// the parameter set as the start-up and the edit codes would put them,
-// computeSizing runs, and every figure is formed exactly as the results
-// screen forms it (the same products, the same round3), so that a number
-// printed here is the number on the screen.
+// a parameter set of its own as the start-up and the edit codes would put
+// them, the sizing runs in the case they ask for, and every figure is
+// formed exactly as the results screen forms it (the same products, the
+// same round3), so that a number printed here is the number on the screen.
 
 #include <array>
 #include <cstddef>
@@ -16,33 +16,36 @@
 #include "cli/case_selection.h"
 #include "cli/inputs.h"
 #include "base/params.h"
+#include "compute/figure_table.h"
+#include "screens/results.h"
 
 namespace shuntcalc::cli {
 
+struct Sizing;
+
 struct Figure {
-    std::string_view key;   // "diameter", "cross_section", ...
+    FigureId id;
+    std::string_view key;   // the row's: "diameter", "cross_section", ...
     float value;            // the stored single
-    float displayed;        // what the screen prints: after round3 where it rounds
-    std::string_view unit;
+    float shown;            // what the screen prints: after round3 where it rounds
+    std::string_view unit;  // the row's
 };
 
-// The figures of one calculation, in output order, held in place: a batch
-// makes one set per row, and none of it needs the heap.
+// The figures of one calculation, in the figure table's order, held in
+// place: a batch makes one set per row, and none of it needs the heap.
 class FigureList {
 public:
-    // the strip's figures, the most of any case, and the designer's four
-    static constexpr std::size_t kCapacity = 15;
+    // Every figure of the table, at most once each.
+    static constexpr std::size_t kCapacity = kFigureCount;
 
-    void push_back(const Figure& figure) {
-        if (size_ == kCapacity) throw std::logic_error("more figures than a calculation has");
-        items_[size_++] = figure;
-    }
     std::size_t size() const { return size_; }
     const Figure& operator[](std::size_t i) const { return items_[i]; }
     const Figure* begin() const { return items_.data(); }
     const Figure* end() const { return items_.data() + size_; }
+    const Figure* find(FigureId id) const;
 
 private:
+    friend Sizing calculate(const Inputs& inputs);
     std::array<Figure, kCapacity> items_{};
     std::size_t size_ = 0;
 };
@@ -50,10 +53,10 @@ private:
 struct Sizing {
     SizingCase sizingCase = SizingCase::RoundWire;
     std::string material;  // a code of the material table, or "ro" for one's own
-    // The parameter set after the calculation, for the screen; a shunt alloy,
-    // which the screen does not know, stands there as a material of one's
-    // own (code ro) with the alloy's resistivity.
-    ParamSet params;
+    ParamSet params;       // every field after the calculation
+    // How the results screen shows it: a shunt alloy, which the screen does
+    // not know, as a material of one's own with the alloy's resistivity.
+    ResultsView view;
     std::optional<float> density;  // g/cm3: the material's, or --density; none without
     const Material* materialRow = nullptr;  // the material's row; none for one's own
     FigureList figures;    // in output order; quantities of another layout are absent
@@ -67,12 +70,12 @@ public:
 };
 
 // The inputs must be complete and free of conflicts (findConflict and
-// findMissing say nothing) and the material a code of the table. Uses the
-// global parameter set. Throws CalculationError.
+// findMissing say nothing) and the material a code of the table. Touches
+// no state but its own. Throws CalculationError.
 Sizing calculate(const Inputs& inputs);
 
 // The figure as the screen prints it, without the blanks around it: ".892", "-3.2".
-std::string shownText(float displayed);
+std::string shownText(float shown);
 
 // The figure under that key, or null.
 const Figure* findFigure(const Sizing& sizing, std::string_view key);

@@ -50,17 +50,11 @@ std::string_view caseDescription(SizingCase sizingCase) {
     return "";
 }
 
-std::string_view lastCodeFor(const Inputs& inputs) {
-    if (inputs.has(Input::Diameter)) return "dh";
-    if (inputs.has(Input::Width)) return "wh";
-    return "th";
-}
-
 SizingCase caseFor(const Inputs& inputs) {
-    ParamSet p;
-    p.lastCode = std::string(lastCodeFor(inputs));
-    if (inputs.has(Input::Thickness)) p.hh = *inputs[Input::Thickness];
-    return sizingCaseFor(p);
+    if (inputs.has(Input::Diameter)) return SizingCase::DiameterGiven;
+    if (inputs.has(Input::Width)) return SizingCase::WidthGiven;
+    const bool round = !inputs.has(Input::Thickness) || *inputs[Input::Thickness] == 0.0f;
+    return round ? SizingCase::RoundWire : SizingCase::Strip;
 }
 
 std::optional<std::string> findConflict(const Inputs& inputs, Naming naming) {

@@ -22,12 +22,9 @@ std::string_view caseName(SizingCase sizingCase);
 // For messages: "the round-wire design" and so on.
 std::string_view caseDescription(SizingCase sizingCase);
 
-// The edit code the inputs stand for as the code entered last: "dh" for a
-// diameter, "wh" for a width, otherwise "th", as after typing an overheating
-// (never ro, whose screen leaves the temperature error out).
-std::string_view lastCodeFor(const Inputs& inputs);
-
-// The case the calculation takes for the inputs.
+// The case the calculation takes for the inputs: a diameter given, a width
+// given, or else the design of a round wire (no thickness, or 0 of either
+// sign) or of a strip.
 SizingCase caseFor(const Inputs& inputs);
 
 // Two inputs given together that cannot both be: "--diameter cannot be used

@@ -4,20 +4,12 @@
 #include <charconv>
 #include <span>
 
+#include "cli/output_columns.h"
 #include "cli/shortest_decimal.h"
 
 namespace shuntcalc::cli {
 
 namespace {
-
-constexpr std::array<std::string_view, 12> kFigureKeys = {
-    "resistance", "current", "overheating", "diameter", "thickness", "width",
-    "length", "cross_section", "surface", "resistivity", "tempco", "temperature_error"};
-constexpr std::array<std::string_view, 6> kWireFigureKeys = {
-    "diameter", "length", "cross_section", "surface", "overheating", "temperature_error"};
-// The designer's figures came later: their columns follow all of the
-// earlier ones, the standard wire's too, so that no earlier column moves.
-constexpr std::array<std::string_view, 4> kDesignerKeys = {"power", "voltage_drop", "current_density", "mass"};
 
 bool needsQuotes(std::string_view cell) { return cell.find_first_of(",\"\r\n") != std::string_view::npos; }
 
@@ -37,17 +29,10 @@ void appendCell(std::string& out, std::string_view cell) {
 // The cells of an outcome's row, in order, to a sink with text(cell) for a
 // cell as it is and number(value) for a stored value, so that the list of
 // cells and the record written in place are one definition.
-// `next` is where the search for the first key starts: the figures stand in
-// the keys' order, so most keys are the next figure.
 template <class Sink>
-void emitFigureCells(Sink& sink, const Sizing* sizing, std::span<const std::string_view> keys, std::size_t& next) {
-    for (std::string_view key : keys) {
-        const Figure* figure = nullptr;
-        if (sizing != nullptr) {
-            if (next < sizing->figures.size() && sizing->figures[next].key == key) figure = &sizing->figures[next];
-            else figure = findFigure(*sizing, key);
-            if (figure != nullptr) next = static_cast<std::size_t>(figure - sizing->figures.begin()) + 1;
-        }
+void emitFigureCells(Sink& sink, const Sizing* sizing, std::span<const FigureId> ids) {
+    for (FigureId id : ids) {
+        const Figure* figure = sizing != nullptr ? sizing->figures.find(id) : nullptr;
         if (figure != nullptr) sink.number(figure->value);
         else sink.text({});
     }
@@ -59,18 +44,17 @@ void emitCells(Sink& sink, const Outcome& outcome, long line, CsvColumns columns
     for (const KeptCell& cell : kept) sink.text(cell.value);
     sink.text(caseName(outcome.designed.sizingCase));
     sink.text(outcome.designed.material);
-    std::size_t nextDesigned = 0;
-    emitFigureCells(sink, &outcome.designed, kFigureKeys, nextDesigned);
+    const FigureColumns& figures = figureColumns();
+    emitFigureCells(sink, &outcome.designed, figures.main);
     const auto& wire = outcome.standardWire;
     const Sizing* wireSizing = wire ? &wire->sizing : nullptr;
-    std::size_t nextWire = 0;
     if (columns.standardWire) {
         sink.text(wire ? seriesName(wire->series) : std::string_view{});
         sink.text(wire ? std::string_view(wire->wire.name) : std::string_view{});
-        emitFigureCells(sink, wireSizing, kWireFigureKeys, nextWire);
+        emitFigureCells(sink, wireSizing, figures.wireMain);
     }
-    emitFigureCells(sink, &outcome.designed, kDesignerKeys, nextDesigned);
-    if (columns.standardWire) emitFigureCells(sink, wireSizing, kDesignerKeys, nextWire);
+    emitFigureCells(sink, &outcome.designed, figures.designer);
+    if (columns.standardWire) emitFigureCells(sink, wireSizing, figures.wireDesigner);
     if (columns.batch) sink.text({});
 }
 
@@ -105,9 +89,12 @@ struct RecordWriter {
 };
 
 std::size_t columnCount(CsvColumns columns) {
-    return kFigureKeys.size() + kDesignerKeys.size() + 2 + (columns.batch ? 2 : 0) +
-           (columns.standardWire ? 2 + kWireFigureKeys.size() + kDesignerKeys.size() : 0);
+    const FigureColumns& figures = figureColumns();
+    return figures.main.size() + figures.designer.size() + 2 + (columns.batch ? 2 : 0) +
+           (columns.standardWire ? 2 + figures.wireMain.size() + figures.wireDesigner.size() : 0);
 }
+
+std::string_view keyOf(FigureId id) { return figureRow(id).key; }
 
 }  // namespace
 
@@ -117,15 +104,16 @@ std::vector<std::string> csvHeader(CsvColumns columns, std::span<const std::stri
     header.insert(header.end(), keptNames.begin(), keptNames.end());
     header.emplace_back("case");
     header.emplace_back("material");
-    for (std::string_view key : kFigureKeys) header.emplace_back(key);
+    const FigureColumns& figures = figureColumns();
+    for (FigureId id : figures.main) header.emplace_back(keyOf(id));
     if (columns.standardWire) {
         header.emplace_back("standard_wire_series");
         header.emplace_back("standard_wire_name");
-        for (std::string_view key : kWireFigureKeys) header.push_back("standard_wire_" + std::string(key));
+        for (FigureId id : figures.wireMain) header.push_back("standard_wire_" + std::string(keyOf(id)));
     }
-    for (std::string_view key : kDesignerKeys) header.emplace_back(key);
+    for (FigureId id : figures.designer) header.emplace_back(keyOf(id));
     if (columns.standardWire) {
-        for (std::string_view key : kDesignerKeys) header.push_back("standard_wire_" + std::string(key));
+        for (FigureId id : figures.wireDesigner) header.push_back("standard_wire_" + std::string(keyOf(id)));
     }
     if (columns.batch) header.emplace_back("error");
     return header;

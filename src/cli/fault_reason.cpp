@@ -1,6 +1,7 @@
 #include "cli/fault_reason.h"
 
 #include "base/fault.h"
+#include "compute/figure_table.h"
 
 namespace shuntcalc::cli {
 
@@ -8,18 +9,18 @@ namespace {
 
 // Why a divisor of the failing step is 0, or nothing when none of the
 // inputs explains it (a value that came out as 0 on the way).
-std::string zeroDivisor(SizingCase sizingCase, Quantity failed, const ParamSet& p) {
+std::string zeroDivisor(SizingCase sizingCase, SizingStep failed, const ParamSet& p) {
     switch (failed) {
-    case Quantity::Diameter:
-    case Quantity::Width:
-    case Quantity::WidthRatio:
+    case SizingStep::Diameter:
+    case SizingStep::WidthRatio:
+    case SizingStep::Width:
         if ((sizingCase == SizingCase::RoundWire || sizingCase == SizingCase::Strip) && p.th == 0.0f)
             return "the overheating is 0";
         if (sizingCase == SizingCase::WidthGiven && p.hh == 0.0f) return "the thickness is 0";
         return {};
-    case Quantity::Surface:
+    case SizingStep::Surface:
         return p.th == 0.0f ? "the overheating is 0" : std::string{};
-    case Quantity::Length:
+    case SizingStep::Length:
         if (sizingCase == SizingCase::DiameterGiven || sizingCase == SizingCase::WidthGiven)
             return p.ro == 0.0f ? "the resistivity is 0" : std::string{};
         if (sizingCase == SizingCase::RoundWire) {
@@ -30,7 +31,7 @@ std::string zeroDivisor(SizingCase sizingCase, Quantity failed, const ParamSet& 
             return "the diameter comes out as 0";
         }
         return {};
-    case Quantity::Overheating:
+    case SizingStep::Overheating:
         // The overheating divides by the cooling surface.
         if (sizingCase == SizingCase::DiameterGiven && p.dh == 0.0f) return "the diameter is 0";
         if (sizingCase == SizingCase::WidthGiven && p.hh == 0.0f) return "the thickness is 0";
@@ -38,13 +39,7 @@ std::string zeroDivisor(SizingCase sizingCase, Quantity failed, const ParamSet& 
         if (p.rh == 0.0f) return "the resistance is 0, so the length comes out as 0";
         if (sizingCase == SizingCase::WidthGiven && p.wh + p.hh == 0.0f) return "the width and the thickness add up to 0";
         return "the cooling surface comes out as 0";
-    case Quantity::CrossSection:
-    case Quantity::TemperatureError:
-    // formed after the calculation, with messages of their own
-    case Quantity::Power:
-    case Quantity::VoltageDrop:
-    case Quantity::CurrentDensity:
-    case Quantity::Mass:
+    case SizingStep::CrossSection:
         return {};
     }
     return {};
@@ -59,29 +54,26 @@ std::string negativeRoot(SizingCase sizingCase) {
     return "(square root of a negative number)";
 }
 
-const std::string kBeyondRange = "the result is beyond the single-precision range, about 3.4E+38 (overflow)";
+const std::string kBeyondRange = "the result is " + std::string(kBeyondSingleRange);
 
 }  // namespace
 
-std::string_view quantityName(Quantity quantity) {
-    switch (quantity) {
-    case Quantity::Diameter: return "the diameter";
-    case Quantity::Width: return "the width";
-    case Quantity::WidthRatio: return "the width-to-thickness ratio";
-    case Quantity::Length: return "the length";
-    case Quantity::CrossSection: return "the cross-section";
-    case Quantity::Surface: return "the cooling surface";
-    case Quantity::Overheating: return "the overheating";
-    case Quantity::TemperatureError: return "the temperature error";
-    case Quantity::Power: return "the power";
-    case Quantity::VoltageDrop: return "the voltage drop";
-    case Quantity::CurrentDensity: return "the current density";
-    case Quantity::Mass: return "the mass";
+std::string_view stepName(SizingCase sizingCase, SizingStep step) {
+    switch (step) {
+    case SizingStep::Diameter: return figureRow(FigureId::Diameter).faultName;
+    case SizingStep::WidthRatio:
+        if (sizingCase == SizingCase::Strip) return figureRow(FigureId::Width).faultName;
+        return "the width-to-thickness ratio";
+    case SizingStep::Width: return figureRow(FigureId::Width).faultName;
+    case SizingStep::CrossSection: return figureRow(FigureId::CrossSection).faultName;
+    case SizingStep::Length: return figureRow(FigureId::Length).faultName;
+    case SizingStep::Surface: return figureRow(FigureId::Surface).faultName;
+    case SizingStep::Overheating: return figureRow(FigureId::Overheating).faultName;
     }
     return "";
 }
 
-std::string faultReason(SizingCase sizingCase, Quantity failed, const ParamSet& inputs, int faultNumber) {
+std::string faultReason(SizingCase sizingCase, SizingStep failed, const ParamSet& inputs, int faultNumber) {
     if (faultNumber == kIllegalFunctionCall) return negativeRoot(sizingCase);
     const std::string zero = zeroDivisor(sizingCase, failed, inputs);
     if (faultNumber == kDivisionByZero) return (zero.empty() ? "a divisor is 0" : zero) + " (division by zero)";

@@ -8,30 +8,22 @@
 
 #include "cli/case_selection.h"
 #include "base/params.h"
+#include "compute/sizing.h"
 
 namespace shuntcalc::cli {
 
-// The quantity the failing step computes, as the message names it.
-enum class Quantity {
-    Diameter,
-    Width,
-    WidthRatio,
-    Length,
-    CrossSection,
-    Surface,
-    Overheating,
-    TemperatureError,
-    Power,
-    VoltageDrop,
-    CurrentDensity,
-    Mass,
-};
-
-std::string_view quantityName(Quantity quantity);
+// What the failing step computes, as the messages name it: "the diameter".
+// The strip design finds its width-to-thickness ratio only on the way to
+// the width, so that is what it names.
+std::string_view stepName(SizingCase sizingCase, SizingStep step);
 
 // "the overheating is 0 (division by zero)". `inputs` is the parameter set
 // as it was before the calculation.
-std::string faultReason(SizingCase sizingCase, Quantity failed, const ParamSet& inputs, int faultNumber);
+std::string faultReason(SizingCase sizingCase, SizingStep failed, const ParamSet& inputs, int faultNumber);
+
+// The words for a value that a single cannot hold, after "is": every
+// message of an overflow ends with them.
+inline constexpr std::string_view kBeyondSingleRange = "beyond the single-precision range, about 3.4E+38 (overflow)";
 
 // For round3 of a value too close to 0 to be scaled.
 std::string roundingReason();

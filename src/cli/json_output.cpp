@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/output_columns.h"
 #include "cli/shortest_decimal.h"
 
 namespace shuntcalc::cli {
@@ -119,7 +120,7 @@ void writeFigure(JsonWriter& json, const Figure& figure) {
     json.key(figure.key);
     json.open(false);
     json.raw("value", shortestDecimal(figure.value));
-    json.raw("shown", figureString(shownText(figure.displayed)));
+    json.raw("shown", figureString(shownText(figure.shown)));
     json.constant("unit", figure.unit);
     json.close();
 }
@@ -149,9 +150,10 @@ std::string outcomeJson(const Outcome& outcome, std::optional<long> line, JsonLa
         json.open(true);
         json.constant("series", seriesName(wire->series));
         json.constant("name", wire->wire.name);
-        for (std::string_view key : {"diameter", "length", "cross_section", "surface", "overheating", "temperature_error",
-                                     "power", "voltage_drop", "current_density", "mass"}) {
-            if (const Figure* figure = findFigure(wire->sizing, key)) writeFigure(json, *figure);
+        const FigureColumns& columns = figureColumns();
+        for (const auto ids : {columns.wireMain, columns.wireDesigner}) {
+            for (FigureId id : ids)
+                if (const Figure* figure = wire->sizing.figures.find(id)) writeFigure(json, *figure);
         }
         json.close();
     }

@@ -87,7 +87,7 @@ std::string materialList(ListFormat format) {
         {"menu", "on the menu"},
     };
     std::vector<std::vector<Cell>> rows;
-    for (const Material& row : kAllMaterials) {
+    for (const Material& row : kMaterials) {
         rows.push_back({textCell(row.code), textCell(row.name), numberCell(row.ro), numberCell(row.tc),
                         numberCell(row.density), flagCell(findMaterial(row.code) != nullptr)});
     }

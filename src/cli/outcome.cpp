@@ -24,7 +24,7 @@ Outcome calculateOutcome(const Inputs& inputs, std::optional<WireSeries> series)
         const std::string thickestText = *series == WireSeries::R20
                                              ? thickest.name
                                              : thickest.name + " (" + shownText(thickest.diameter) + " mm)";
-        throw CalculationError("the designed diameter of " + shownText(findFigure(outcome.designed, "diameter")->displayed) +
+        throw CalculationError("the designed diameter of " + shownText(findFigure(outcome.designed, "diameter")->shown) +
                                " mm is above the thickest wire of the series, " + thickestText);
     }
 

@@ -2,6 +2,7 @@
 
 #include "base/fault.h"
 #include "cli/calculation.h"
+#include "cli/fault_reason.h"
 #include "cli/shortest_decimal.h"
 #include "cli/value_reading.h"
 #include "compute/faulting_arithmetic.h"
@@ -88,7 +89,7 @@ float resistanceFrom(const ResistanceSource& source, float current) {
         if (fault.number() == kDivisionByZero) cannotComputeResistance("the current is 0 (division by zero)");
         if (fault.number() == kOverflow && current == 0.0f)
             cannotComputeResistance("the current and the voltage drop are 0 (0 divided by 0)");
-        cannotComputeResistance("it is beyond the single-precision range, about 3.4E+38 (overflow)");
+        cannotComputeResistance("it is " + std::string(kBeyondSingleRange));
     }
 }
 

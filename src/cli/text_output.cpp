@@ -7,7 +7,7 @@
 #include "console/numbers/number_format.h"
 #include "console/screen/cp866.h"
 #include "console/screen/screen.h"
-#include "base/params.h"
+#include "compute/figure_table.h"
 #include "screens/colors.h"
 #include "screens/results.h"
 #include "screens/texts.h"
@@ -23,49 +23,18 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-// The designer's figures, which the screen does not have, in the screen's
-// words and style below its rows: a label, the number as the screen prints
-// it, the unit; two to a line, the second at column 40 as the screen puts
-// its cooling surface. The density goes first, after the material's label
-// as the screen's first row puts the resistivity; without a density there
-// is neither that line nor the mass.
+// The density, which the screen does not have, goes first below its rows,
+// after the material's label as the screen's first row puts the
+// resistivity; without a density there is neither that line nor the mass.
 constexpr std::string_view kDensityLabel = "   плотность =";
 constexpr std::string_view kDensityUnit = "г/куб.см";
-constexpr std::string_view kPowerLabel = " Мощность =";
-constexpr std::string_view kPowerUnit = "Вт";
-constexpr std::string_view kDropLabel = " Падение напряжения =";
-constexpr std::string_view kDropUnit = "мВ";
-constexpr std::string_view kCurrentDensityLabel = " Плотность тока =";
-constexpr std::string_view kCurrentDensityUnit = "А/кв.мм";
-constexpr std::string_view kMassLabel = " Масса =";
-constexpr std::string_view kMassUnit = "г";
 
 void text(std::string_view utf8) { printText(cp866(utf8)); }
 
-struct Row {
-    std::string_view key, label, unit;
-};
-
-// One or two figures on a line; as on the screen, a semicolon after the
-// unit when a second follows.
-void printPair(const Sizing& sizing, const Row& first, const Row& second) {
-    const Figure* left = findFigure(sizing, first.key);
-    const Figure* right = findFigure(sizing, second.key);
-    if (left != nullptr) {
-        text(first.label);
-        printNumber(left->displayed);
-        text(first.unit);
-        if (right != nullptr) text(";");
-    }
-    if (right != nullptr) {
-        setColumn(40);
-        text(second.label);
-        printNumber(right->displayed);
-        text(second.unit);
-    }
-    printLine();
-}
-
+// The designer's figures in the screen's words and style: a label, the
+// number as the screen prints it, the unit; two to a line, in the table's
+// order, the second at column 40 as the screen puts its cooling surface,
+// and as on the screen a semicolon after the unit when a second follows.
 void printDesignerRows(const Sizing& sizing) {
     printLine();
     if (sizing.density) {
@@ -74,20 +43,37 @@ void printDesignerRows(const Sizing& sizing) {
         printNumber(*sizing.density);
         printLine(cp866(kDensityUnit));
     }
-    printPair(sizing, {"power", kPowerLabel, kPowerUnit}, {"voltage_drop", kDropLabel, kDropUnit});
-    printPair(sizing, {"current_density", kCurrentDensityLabel, kCurrentDensityUnit}, {"mass", kMassLabel, kMassUnit});
+    std::vector<const FigureRow*> designer;
+    for (const FigureRow& row : kFigureTable)
+        if (row.group == FigureGroup::Designer) designer.push_back(&row);
+    for (std::size_t i = 0; i < designer.size(); i += 2) {
+        const Figure* left = sizing.figures.find(designer[i]->id);
+        const Figure* right = i + 1 < designer.size() ? sizing.figures.find(designer[i + 1]->id) : nullptr;
+        if (left != nullptr) {
+            text(designer[i]->label);
+            printNumber(left->shown);
+            text(designer[i]->russianUnit);
+            if (right != nullptr) text(";");
+        }
+        if (right != nullptr) {
+            setColumn(40);
+            text(designer[i + 1]->label);
+            printNumber(right->shown);
+            text(designer[i + 1]->russianUnit);
+        }
+        printLine();
+    }
 }
 
 // The results screen of the calculation, from its row 2 to the row above
 // the cursor (row 1 is empty, and the cursor stands below the last line;
 // a long inputs line that wraps moves that end down), and the designer's
-// rows below it.
+// rows below it, drawn on a console of its own.
 std::string resultsRows(const Sizing& sizing, const PageDisplay& page) {
-    params = sizing.params;
-    resetConsole();
+    const OwnConsole console;
     setTextMode();
     setColor(colors::kWorking, colors::kWorkingBackground);
-    showResults();
+    drawResults(sizing.params, sizing.view);
     printDesignerRows(sizing);
     const Frame& frame = currentFrame();
     const std::vector<std::string> lines = splitLines(page.pageText(frame));

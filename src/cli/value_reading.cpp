@@ -112,9 +112,9 @@ std::optional<std::string> materialProblem(std::string_view code, Naming naming)
     if (findAnyMaterial(code) != nullptr) return std::nullopt;
     const std::string what = naming == Naming::Option ? "-m/--material" : std::string(kMaterialName);
     std::string codes;
-    for (std::size_t i = 0; i < kAllMaterials.size(); ++i) {
-        codes += kAllMaterials[i].code;
-        codes += i + 2 < kAllMaterials.size() ? ", " : i + 1 < kAllMaterials.size() ? " or " : "";
+    for (std::size_t i = 0; i < kMaterials.size(); ++i) {
+        codes += kMaterials[i].code;
+        codes += i + 2 < kMaterials.size() ? ", " : i + 1 < kMaterials.size() ? " or " : "";
     }
     return what + ": unknown material '" + printable(code) + "' (" + codes + ", in lower case)";
 }

@@ -21,20 +21,29 @@ static_assert(bitCast<std::uint32_t>(kPi) == 0x40490FDC);
 static_assert(bitCast<std::uint32_t>(kHeatTransfer) == 0x37A7C5AC);
 static_assert(bitCast<std::uint32_t>(kOneThird) == 0x3EAAAAAB);
 
-SizingProgress gProgress;
-
-// Marks the step whose value the next statement forms and stores: should
-// that statement fault, this is the step that did.
-void step(SizingStep next) { gProgress.step = next; }
-
 // Lifts a stored single into the extended format, exactly; the formulas
 // below start from it so that every operation runs in extended precision.
 constexpr Extended ext(float value) { return value; }
 
+// One calculation under way: the fields it reads and writes, and the step
+// it has reached.
+struct Sizer {
+    ParamSet p;
+    SizingProgress progress;
+
+    // Marks the step whose value the next statement forms and stores: should
+    // that statement fault, this is the step that did.
+    void step(SizingStep next) { progress.step = next; }
+
+    void sizeForDiameter();
+    void sizeForWidth();
+    void designRoundWire();
+    void designStrip();
+};
+
 // The user gave a wire diameter: the round wire follows from it, and so does
 // the overheating it reaches.
-void sizeForDiameter() {
-    ParamSet& p = params;
+void Sizer::sizeForDiameter() {
     p.hh = storeSingle(0.0f);  // cannot fault
     step(SizingStep::CrossSection);
     p.ss = storeSingle(divide((ext(kPi) * p.dh) * p.dh, 4.0f));
@@ -47,8 +56,7 @@ void sizeForDiameter() {
 }
 
 // The user gave a strip width for the thickness hh.
-void sizeForWidth() {
-    ParamSet& p = params;
+void Sizer::sizeForWidth() {
     step(SizingStep::CrossSection);
     p.ss = storeSingle(ext(p.wh) * p.hh);
     step(SizingStep::Length);
@@ -64,8 +72,7 @@ void sizeForWidth() {
 // Round wire whose diameter makes it reach exactly the overheating th:
 // d^3 = (2 I / pi)^2 * ro / (k * dT * 1000). Both powers stay in extended
 // precision; only the diameter is rounded.
-void designRoundWire() {
-    ParamSet& p = params;
+void Sizer::designRoundWire() {
     step(SizingStep::Diameter);
     const Extended squared = power(divide(ext(2.0f) * p.ih, kPi), 2.0f);
     p.dh = storeSingle(power(divide(squared, (ext(kHeatTransfer) * p.th) * 1000.0f) * p.ro, kOneThird));
@@ -79,10 +86,9 @@ void designRoundWire() {
 
 // Strip of thickness hh whose width makes it reach exactly the overheating
 // th: with w = r * h, r * (r + 1) = ro * I^2 / (h^3 * k * dT * 2000).
-void designStrip() {
-    ParamSet& p = params;
+void Sizer::designStrip() {
     step(SizingStep::WidthRatio);
-    const float ratioTerm = detail::stripRatioTerm();
+    const float ratioTerm = detail::stripRatioTerm(p);
     p.wr = detail::stripWidthRatio(ratioTerm);
     step(SizingStep::Width);
     p.wh = storeSingle(ext(p.hh) * p.wr);
@@ -100,8 +106,7 @@ void designStrip() {
 
 namespace detail {
 
-float stripRatioTerm() {
-    const ParamSet& p = params;
+float stripRatioTerm(const ParamSet& p) {
     // The whole denominator h^3 * k * dT * 2000 divides ro; only then is the
     // quotient multiplied by the current twice. Any other grouping either
     // leaves the units of a ratio or multiplies by 2000 instead of dividing.
@@ -124,17 +129,20 @@ SizingCase sizingCaseFor(const ParamSet& p) {
     return SizingCase::Strip;
 }
 
-const SizingProgress& sizingProgress() { return gProgress; }
-
-void computeSizing() {
-    gProgress = {sizingCaseFor(params), SizingStep::Diameter, false};
-    switch (gProgress.sizingCase) {
-    case SizingCase::DiameterGiven: sizeForDiameter(); break;
-    case SizingCase::WidthGiven: sizeForWidth(); break;
-    case SizingCase::RoundWire: designRoundWire(); break;
-    case SizingCase::Strip: designStrip(); break;
+SizingResult sizeShunt(const ParamSet& given, SizingCase sizingCase) {
+    Sizer sizer{given, {sizingCase, SizingStep::Diameter, false}};
+    try {
+        switch (sizingCase) {
+        case SizingCase::DiameterGiven: sizer.sizeForDiameter(); break;
+        case SizingCase::WidthGiven: sizer.sizeForWidth(); break;
+        case SizingCase::RoundWire: sizer.designRoundWire(); break;
+        case SizingCase::Strip: sizer.designStrip(); break;
+        }
+    } catch (const Fault& fault) {
+        return {sizer.p, sizer.progress, fault};
     }
-    gProgress.complete = true;
+    sizer.progress.complete = true;
+    return {sizer.p, sizer.progress, std::nullopt};
 }
 
 }  // namespace shuntcalc

@@ -1,15 +1,11 @@
 #pragma once
 
+#include <optional>
+
+#include "base/fault.h"
 #include "base/params.h"
 
 namespace shuntcalc {
-
-// Derives the dependent quantities of the shunt in the global parameter set,
-// in one of four cases chosen by lastCode and hh. Throws Fault at the first
-// operation that faults; fields stored before it keep their new values.
-// sizingProgress() tells afterwards which case ran and, after a fault, in
-// which step.
-void computeSizing();
 
 // The four calculations, as the edit codes choose them.
 enum class SizingCase {
@@ -19,7 +15,9 @@ enum class SizingCase {
     Strip,          // strip of the thickness designed for the overheating
 };
 
-// The case computeSizing takes for the parameter set as it stands.
+// The case the interactive program takes for its parameter set: the code
+// entered last (dh, wh) and otherwise the thickness (0, of either sign,
+// means round wire).
 SizingCase sizingCaseFor(const ParamSet& p);
 
 // A step of a case: the quantity it computes and stores. The strip design
@@ -33,16 +31,29 @@ struct SizingProgress {
     bool complete = false;                   // false after a fault: `step` faulted
 };
 
-// The case and step of the latest computeSizing, as it left them.
-const SizingProgress& sizingProgress();
+// What one calculation left behind: every field as it stands afterwards
+// (after a fault, the fields of the steps before it hold their new values
+// and the failing step's field its old one), how far the case got, and
+// the fault that stopped it, if any.
+struct SizingResult {
+    ParamSet params;
+    SizingProgress progress;
+    std::optional<Fault> fault;
+};
+
+// Derives the dependent quantities of the shunt from `given` in the case
+// asked for. Reads and writes nothing but its argument and its result, so
+// that the interactive program, the command line and the page can each
+// keep their own parameter set.
+SizingResult sizeShunt(const ParamSet& given, SizingCase sizingCase);
 
 namespace detail {
 
 // The strip design's two steps around its one local value, apart so that
 // each can be checked on its own: the right-hand side C of r * (r + 1) = C,
-// from ro, hh, th and ih of the parameter set, stored as a single; and the
-// width-to-thickness ratio r for a given C.
-float stripRatioTerm();
+// from ro, hh, th and ih, stored as a single; and the width-to-thickness
+// ratio r for a given C.
+float stripRatioTerm(const ParamSet& p);
 float stripWidthRatio(float ratioTerm);
 
 }  // namespace detail

@@ -1,7 +1,7 @@
 #include "control/program.h"
 
 #include "base/fault.h"
-#include "base/params.h"
+#include "screens/session.h"
 #include "compute/sizing.h"
 #include "console/screen/screen.h"
 #include "control/fault_exit.h"

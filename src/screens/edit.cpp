@@ -6,7 +6,7 @@
 #include "console/screen/cp866.h"
 #include "console/keyboard/keyboard.h"
 #include "console/screen/screen.h"
-#include "base/params.h"
+#include "screens/session.h"
 #include "screens/ask.h"
 #include "screens/colors.h"
 #include "screens/credits.h"

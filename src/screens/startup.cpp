@@ -1,6 +1,6 @@
 #include "screens/startup.h"
 
-#include "base/params.h"
+#include "screens/session.h"
 #include "console/keyboard/keyboard.h"
 #include "console/screen/cp866.h"
 #include "console/screen/screen.h"
@@ -20,7 +20,7 @@ void askInputs() {
     params.materialCode = readKeys(2);
     params.lastCode = params.materialCode;
     params.startCode = params.materialCode;
-    selectMaterial(params.startCode);
+    selectMaterial(params, params.startCode);
 }
 
 }  // namespace shuntcalc

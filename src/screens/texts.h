@@ -1,8 +1,10 @@
 #pragma once
-// The texts of the screens and dialogs, each once, as readable UTF-8. The
-// others stand with what shows them: the material labels with the material
-// table (base/params.cpp), the error texts with the faults (base/fault.cpp),
-// the console's own messages with the prompt and the keyboard, and the
+// The texts of the screens and dialogs, as readable UTF-8. The others stand
+// with what shows them: the material labels with the material table
+// (base/params.cpp), the figures' labels with the figure table
+// (compute/figure_table.h; the results screen's names for them follow
+// here), the error texts with the faults (base/fault.cpp), the console's
+// own messages with the prompt and the keyboard, and the
 // terminal end's notices with the presenter and the terminal. Many write
 // the Cyrillic letter р as the Latin p (as in "Сопpотивление"), and a few use
 // a Latin A, C or R among Cyrillic letters; those letters are part of the
@@ -10,6 +12,8 @@
 // bytes with cp866().
 
 #include <string_view>
+
+#include "compute/figure_table.h"
 
 namespace shuntcalc::texts {
 
@@ -28,27 +32,23 @@ inline constexpr std::string_view kStartMaterialQuestion = " Матеpиал ш�
 inline constexpr std::string_view kStartMaterialList = " медь (cu);  алюминий (al);  сталь (st);  нихpом (ni);  пpипой (pr)";
 // --- Results screen ---
 inline constexpr std::string_view kOwnMaterialLabel = " Свой матеpиал:";
-// three leading blanks
-inline constexpr std::string_view kResistivityLabel = "   уд.сопp.=";
+inline constexpr std::string_view kResistivityLabel = figureRow(FigureId::Resistivity).label;
 inline constexpr std::string_view kResistivityUnit = "Ом*кв.мм/м";
-// a Latin R
-inline constexpr std::string_view kResistanceLabel = " Rшунта =";
+inline constexpr std::string_view kResistanceLabel = figureRow(FigureId::Resistance).label;
 inline constexpr std::string_view kResistanceUnit = "Ом;";
-// five leading blanks
-inline constexpr std::string_view kCurrentLabel = "     Расчетный ток =";
+inline constexpr std::string_view kCurrentLabel = figureRow(FigureId::Current).label;
 // a Latin A
 inline constexpr std::string_view kCurrentUnit = "A;";
-// five leading blanks
-inline constexpr std::string_view kOverheatingLabel = "     Пеpегpев =";
+inline constexpr std::string_view kOverheatingLabel = figureRow(FigureId::Overheating).label;
 // a Cyrillic С
 inline constexpr std::string_view kOverheatingUnit = "гpад.С";
-inline constexpr std::string_view kLengthLabel = " Длина (lh) =";
-inline constexpr std::string_view kDiameterLabel = " Диаметp (dh) =";
-inline constexpr std::string_view kThicknessLabel = " Толщина (hh) =";
-inline constexpr std::string_view kWidthLabel = " Шиpина (wh) =";
-inline constexpr std::string_view kSectionLabel = " Сечение (ss) =";
-inline constexpr std::string_view kSurfaceLabel = " Повеpхность (sp) =";
-inline constexpr std::string_view kErrorLabel = " Темпеpатуpная погpешность =";
+inline constexpr std::string_view kLengthLabel = figureRow(FigureId::Length).label;
+inline constexpr std::string_view kDiameterLabel = figureRow(FigureId::Diameter).label;
+inline constexpr std::string_view kThicknessLabel = figureRow(FigureId::Thickness).label;
+inline constexpr std::string_view kWidthLabel = figureRow(FigureId::Width).label;
+inline constexpr std::string_view kSectionLabel = figureRow(FigureId::CrossSection).label;
+inline constexpr std::string_view kSurfaceLabel = figureRow(FigureId::Surface).label;
+inline constexpr std::string_view kErrorLabel = figureRow(FigureId::TemperatureError).label;
 inline constexpr std::string_view kMillimetres = "мм";
 inline constexpr std::string_view kMillimetresSep = "мм;";
 inline constexpr std::string_view kSquareMillimetres = "кв.мм";

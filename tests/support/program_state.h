@@ -5,7 +5,7 @@
 // the presenter's tests and benchmarks both start from here, so that a new
 // piece of global state needs resetting in one place.
 
-#include "base/params.h"
+#include "screens/session.h"
 #include "console/keyboard/key_source.h"
 #include "console/keyboard/keyboard.h"
 #include "console/screen/display.h"

@@ -1,5 +1,7 @@
 #include "console/screen/screen.h"
 
+#include <memory>
+
 #include "base/fault.h"
 
 namespace shuntcalc {
@@ -10,9 +12,11 @@ constexpr int kMaxForeground = 31;  // 16..31 are the colours 0..15 blinking
 constexpr int kMaxBackground = 15;  // 8..15 look like 0..7
 constexpr int kPendingWrap = kCols + 1;
 
-// The one console state. The program draws into this frame only; a
+}  // namespace
+
+// A console's state. The program draws into its console's frame only; a
 // display, when attached, mirrors it onto the user's terminal.
-struct Console {
+struct ConsoleState {
     Frame frame;
     int foreground = 7;
     int background = 0;
@@ -21,7 +25,12 @@ struct Console {
     Display* display = nullptr;
 };
 
-Console console;
+namespace {
+
+// The program's console, and the one the text operations draw on: the
+// program's, or while an OwnConsole lives, that one's.
+ConsoleState programConsole;
+ConsoleState* active = &programConsole;
 
 std::uint8_t attributeFor(int foreground, int background) {
     int attr = (background % 8) * 16 + (foreground % 16);
@@ -29,13 +38,13 @@ std::uint8_t attributeFor(int foreground, int background) {
     return static_cast<std::uint8_t>(attr);
 }
 
-Cell blankCell() { return Cell{' ', console.attribute}; }
+Cell blankCell() { return Cell{' ', active->attribute}; }
 
-void fillRow(int row, Cell cell) { console.frame.cells[static_cast<std::size_t>(row - 1)].fill(cell); }
+void fillRow(int row, Cell cell) { active->frame.cells[static_cast<std::size_t>(row - 1)].fill(cell); }
 
 // Only the text window moves; row 25 keeps whatever clearScreen left there.
 void scrollWindow() {
-    auto& cells = console.frame.cells;
+    auto& cells = active->frame.cells;
     for (int row = 1; row < kWindowRows; ++row)
         cells[static_cast<std::size_t>(row - 1)] = cells[static_cast<std::size_t>(row)];
     fillRow(kWindowRows, blankCell());
@@ -48,43 +57,43 @@ bool isLineEndByte(unsigned char ch) { return ch == '\r' || ch == '\n'; }
 void setTextMode() {
     // Already in the mode: the call must not disturb the screen, because the
     // fault exit calls it right after clearing in the working colours.
-    if (console.textMode) return;
-    console.textMode = true;
-    console.foreground = 7;
-    console.background = 0;
-    console.attribute = attributeFor(7, 0);
+    if (active->textMode) return;
+    active->textMode = true;
+    active->foreground = 7;
+    active->background = 0;
+    active->attribute = attributeFor(7, 0);
     for (int row = 1; row <= kRows; ++row) fillRow(row, blankCell());
-    console.frame.cursorRow = 1;
-    console.frame.cursorCol = 1;
+    active->frame.cursorRow = 1;
+    active->frame.cursorCol = 1;
 }
 
-void setColor(int foreground) { setColor(foreground, console.background); }
+void setColor(int foreground) { setColor(foreground, active->background); }
 
 void setColor(int foreground, int background) {
     if (foreground < 0 || foreground > kMaxForeground || background < 0 || background > kMaxBackground)
         raiseFault(kIllegalFunctionCall);
-    console.foreground = foreground;
-    console.background = background;
-    console.attribute = attributeFor(foreground, background);
+    active->foreground = foreground;
+    active->background = background;
+    active->attribute = attributeFor(foreground, background);
 }
 
 void clearScreen() {
-    if (console.display != nullptr) console.display->aboutToClear(console.frame);
+    if (active->display != nullptr) active->display->aboutToClear(active->frame);
     for (int row = 1; row <= kRows; ++row) fillRow(row, blankCell());
-    console.frame.cursorRow = 1;
-    console.frame.cursorCol = 1;
+    active->frame.cursorRow = 1;
+    active->frame.cursorCol = 1;
 }
 
 void setColumn(int column) {
     if (column < 1 || column > kCols) raiseFault(kIllegalFunctionCall);
-    console.frame.cursorCol = column;
+    active->frame.cursorCol = column;
 }
 
 void writeChar(unsigned char ch) {
-    Frame& frame = console.frame;
+    Frame& frame = active->frame;
     if (frame.cursorCol >= kPendingWrap) lineEnd();
     frame.cells[static_cast<std::size_t>(frame.cursorRow - 1)][static_cast<std::size_t>(frame.cursorCol - 1)] =
-        Cell{ch, console.attribute};
+        Cell{ch, active->attribute};
     // Column 80 is followed by the pending-wrap column rather than by the next
     // row, so that a text filling the row exactly and then a line end leave no
     // empty row between.
@@ -92,7 +101,7 @@ void writeChar(unsigned char ch) {
 }
 
 void lineEnd() {
-    Frame& frame = console.frame;
+    Frame& frame = active->frame;
     frame.cursorCol = 1;
     if (frame.cursorRow > kWindowRows) frame.cursorRow = kWindowRows;
     if (frame.cursorRow == kWindowRows)
@@ -102,7 +111,7 @@ void lineEnd() {
 }
 
 void placeItem(int length) {
-    const int column = console.frame.cursorCol;
+    const int column = active->frame.cursorCol;
     if (length <= 0 || column == 1) return;
     const int room = kCols - (column - 1);
     if (length > room) lineEnd();
@@ -129,28 +138,32 @@ void printLine(std::string_view text) {
     lineEnd();
 }
 
-const Frame& currentFrame() { return console.frame; }
-Frame& mutableFrame() { return console.frame; }
-int currentAttribute() { return console.attribute; }
+const Frame& currentFrame() { return active->frame; }
+Frame& mutableFrame() { return active->frame; }
+int currentAttribute() { return active->attribute; }
 
 void showCursor(CursorShape shape) {
-    console.frame.cursorVisible = true;
-    console.frame.cursorShape = shape;
+    active->frame.cursorVisible = true;
+    active->frame.cursorShape = shape;
 }
 
-void hideCursor() { console.frame.cursorVisible = false; }
+void hideCursor() { active->frame.cursorVisible = false; }
 
-void attachDisplay(Display* display) { console.display = display; }
-Display* attachedDisplay() { return console.display; }
+void attachDisplay(Display* display) { active->display = display; }
+Display* attachedDisplay() { return active->display; }
 
 void presentScreen() {
-    if (console.display != nullptr) console.display->present(console.frame);
+    if (active->display != nullptr) active->display->present(active->frame);
 }
 
 void ringBell() {
-    if (console.display != nullptr) console.display->bell();
+    if (active->display != nullptr) active->display->bell();
 }
 
-void resetConsole() { console = Console{}; }
+void resetConsole() { *active = ConsoleState{}; }
+
+OwnConsole::OwnConsole() : state_(std::make_unique<ConsoleState>()), previous_(active) { active = state_.get(); }
+
+OwnConsole::~OwnConsole() { active = previous_; }
 
 }  // namespace shuntcalc

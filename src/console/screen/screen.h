@@ -1,8 +1,9 @@
 #pragma once
-// Console text output: the one global console state (frame, colours,
+// Console text output: the program's console state (frame, colours,
 // attribute) and the operations every screen of the program is built from.
 // Texts are byte strings in code page 866.
 
+#include <memory>
 #include <string_view>
 
 #include "console/screen/display.h"
@@ -19,7 +20,7 @@ void setColumn(int column);                     // faults 5 outside 1..80
 void printText(std::string_view cp866);
 void printLine(std::string_view cp866 = {});
 
-// --- lower-level pieces the keyboard's echo and the number printer use ---
+// --- lower-level pieces the line editor's echo and the number printer use ---
 void writeChar(unsigned char ch);  // one character with the pending-wrap rule
 void lineEnd();
 void placeItem(int length);        // the placement rule for an item of that many characters
@@ -38,7 +39,25 @@ void presentScreen();                  // mirror the frame now
 void ringBell();
 
 // Back to the state at program start (blank grey-on-black frame, colours 7 on 0,
-// not yet in text mode, no display). For tests.
+// not yet in text mode, no display). For tests, and for a console of one's own.
 void resetConsole();
+
+struct ConsoleState;
+
+// While one lives, every operation above works on a console of its own,
+// fresh as at program start and with no display; the program's console
+// stands as it was and is in force again when it goes. The command line
+// draws the results screen so, without touching the program's.
+class OwnConsole {
+public:
+    OwnConsole();
+    ~OwnConsole();
+    OwnConsole(const OwnConsole&) = delete;
+    OwnConsole& operator=(const OwnConsole&) = delete;
+
+private:
+    std::unique_ptr<ConsoleState> state_;
+    ConsoleState* previous_;
+};
 
 }  // namespace shuntcalc
