@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/batch.h"
+#include "cli/sweep_run.h"
 #include "cli/calculation.h"
 #include "cli/shortest_decimal.h"
 

@@ -9,6 +9,7 @@
 #include "cli/csv_reader.h"
 #include "cli/json_output.h"
 #include "cli/outcome.h"
+#include "cli/row_output.h"
 #include "cli/value_reading.h"
 
 namespace shuntcalc::cli {
@@ -140,54 +141,6 @@ Outcome rowOutcome(const Inputs& row, const BatchSettings& settings) {
     }
 }
 
-// The output rows gather in one buffer that goes out in large writes; the
-// buffer is reused from row to row. The first write that fails ends the
-// run: an endless input to a full disk must not be read and computed on for
-// ever.
-class RowOutput {
-public:
-    RowOutput(std::ostream& out, const BatchSettings& settings, BatchSummary& summary)
-        : out_(out), summary_(summary), csv_(settings.format == BatchFormat::Csv),
-          columns_{settings.wire.has_value(), true} {
-        buffer_.reserve(kWriteSize + 4096);
-        if (csv_) buffer_ += csvRecord(csvHeader(columns_, settings.keep));
-    }
-
-    void outcome(const Outcome& outcome, long line, std::span<const KeptCell> kept) {
-        if (csv_) {
-            appendCsvRecord(buffer_, outcome, line, columns_, kept);
-        } else {
-            buffer_ += outcomeJson(outcome, line, JsonLayout::OneLine, kept);
-            buffer_ += '\n';
-        }
-    }
-    void error(long line, std::string_view message, std::span<const KeptCell> kept) {
-        ++summary_.failedRows;
-        if (csv_) {
-            appendCsvErrorRecord(buffer_, line, message, columns_, kept);
-        } else {
-            buffer_ += errorJson(line, message, kept);
-            buffer_ += '\n';
-        }
-    }
-    // False once a write has failed: the run stops there.
-    bool flushWhenFull() { return buffer_.size() < kWriteSize || flush(); }
-    bool flush() {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.clear();
-        if (!out_) summary_.outputFailed = true;
-        return !summary_.outputFailed;
-    }
-
-private:
-    static constexpr std::size_t kWriteSize = 64 * 1024;
-    std::ostream& out_;
-    BatchSummary& summary_;
-    bool csv_;
-    CsvColumns columns_;
-    std::string buffer_;
-};
-
 }  // namespace
 
 BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings) {
@@ -228,34 +181,6 @@ BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
             output.error(record.line, error.message, kept);
         }
         if (!output.flushWhenFull()) return summary;
-    }
-    output.flush();
-    return summary;
-}
-
-BatchSummary runSweeps(std::ostream& out, const BatchSettings& settings, const std::vector<Sweep>& sweeps) {
-    BatchSummary summary;
-    RowOutput output(out, settings, summary);
-    // An odometer over the sweeps' values, the last one turning fastest.
-    std::vector<std::size_t> at(sweeps.size(), 0);
-    Inputs row = settings.options;
-    std::optional<ResistanceSource> source = settings.resistanceSource;
-    for (long line = 1;; ++line) {
-        for (std::size_t i = 0; i < sweeps.size(); ++i) {
-            const float value = sweeps[i].values[at[i]];
-            if (sweeps[i].input) row[*sweeps[i].input] = value;
-            else if (auto* drop = std::get_if<VoltageDrop>(&*source)) drop->value = value;
-        }
-        ++summary.rows;
-        try {
-            output.outcome(calculateOutcome(withSourcedResistance(row, source), settings.wire), line, {});
-        } catch (const CalculationError& error) {
-            output.error(line, error.what(), {});
-        }
-        if (!output.flushWhenFull()) return summary;
-        std::size_t turning = sweeps.size();
-        while (turning > 0 && ++at[turning - 1] == sweeps[turning - 1].values.size()) at[--turning] = 0;
-        if (turning == 0) break;
     }
     output.flush();
     return summary;

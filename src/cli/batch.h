@@ -14,7 +14,6 @@
 #include "cli/inputs.h"
 #include "cli/resistance_source.h"
 #include "cli/standard_wire.h"
-#include "cli/sweep.h"
 
 namespace shuntcalc::cli {
 
@@ -40,11 +39,5 @@ struct BatchSummary {
 };
 
 BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings);
-
-// The rows of sweeps, every combination of their values, the last sweep's
-// changing fastest, in the batch's formats and streamed as a batch is; a
-// row's line is its number, from 1. `settings.options` holds the inputs
-// that are not swept, and the keep list and the source name are not used.
-BatchSummary runSweeps(std::ostream& out, const BatchSettings& settings, const std::vector<Sweep>& sweeps);
 
 }  // namespace shuntcalc::cli

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/batch.h"
+#include "cli/sweep_run.h"
 #include "cli/csv_output.h"
 #include "cli/descriptor_streams.h"
 #include "cli/json_output.h"

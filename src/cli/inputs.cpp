@@ -5,15 +5,15 @@
 namespace shuntcalc::cli {
 
 const std::array<InputName, kNumberInputs> kInputNames = {{
-    {Input::Resistance, "resistance", "rh", "ohm"},
-    {Input::Current, "current", "ih", "A"},
-    {Input::Overheating, "overheating", "th", "°C"},
-    {Input::Thickness, "thickness", "hh", "mm"},
-    {Input::Diameter, "diameter", "dh", "mm"},
-    {Input::Width, "width", "wh", "mm"},
-    {Input::Resistivity, "resistivity", "ro", "ohm·mm²/m"},
-    {Input::Tempco, "tempco", "", "%/°C"},
-    {Input::Density, "density", "", "g/cm³"},
+    {Input::Resistance, "resistance", "rh"},
+    {Input::Current, "current", "ih"},
+    {Input::Overheating, "overheating", "th"},
+    {Input::Thickness, "thickness", "hh"},
+    {Input::Diameter, "diameter", "dh"},
+    {Input::Width, "width", "wh"},
+    {Input::Resistivity, "resistivity", "ro"},
+    {Input::Tempco, "tempco", ""},
+    {Input::Density, "density", ""},
 }};
 
 const InputName& nameOf(Input input) { return kInputNames[static_cast<std::size_t>(input)]; }

@@ -28,7 +28,6 @@ struct InputName {
     Input input;
     std::string_view name;  // long option and column name, "resistance"
     std::string_view code;  // the menu's two-letter code, "rh"; empty when it has none
-    std::string_view unit;
 };
 
 // In the order of Input.
