@@ -357,8 +357,7 @@ std::string Presenter::closingBytes() const {
 }
 
 void Presenter::send(const std::string& bytes) {
-    if (bytes.empty()) return;
-    bytesWritten_ += sink_.write(bytes);
+    if (!bytes.empty()) sink_.write(bytes);
 }
 
 }  // namespace shuntcalc
