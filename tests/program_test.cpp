@@ -13,6 +13,7 @@
 #include "control/program.h"
 #include "screens/texts.h"
 #include "support/program_fixture.h"
+#include "support/text_string.h"
 #include "support/typist_key_source.h"
 
 namespace shuntcalc {
@@ -20,9 +21,8 @@ namespace {
 
 using testing::ProgramFixture;
 using testing::rowText;
+using testing::s;
 namespace t = texts;
-
-std::string s(std::string_view v) { return std::string(v); }
 
 bool blankBlueScreen(const Frame& frame) {
     for (const auto& r : frame.cells)
