@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "control/fault_exit.h"
 #include "control/program.h"
 #include "screens/texts.h"
+#include "support/case_name.h"
 #include "support/program_fixture.h"
 #include "support/text_string.h"
 #include "support/typist_key_source.h"
@@ -178,6 +181,48 @@ TEST_F(ProgramTest, ErrorReportOnATerminalWaitsForAKeyBelowIt) {
     EXPECT_TRUE(typist.exhausted());
     attachKeySource(nullptr);
 }
+
+// The outcome both mains pass on, for each way the program ends.
+struct OutcomeCase {
+    const char* name;
+    std::string keys;
+    void (*openEnd)();
+    Ending ending;
+    int status;
+    std::string message;  // the start of it
+    std::string faultText;
+    friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// The fixture has attached the test's ends already.
+void openNothing() {}
+void openFailing() { throw std::runtime_error("no end to open"); }
+void openThrowingNoException() { throw 42; }
+
+class ProgramOutcomeTest : public ProgramTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(ProgramOutcomeTest, TellsHowTheProgramEnded) {
+    const OutcomeCase& c = GetParam();
+    keys.push(c.keys);
+    const ProgramOutcome outcome = runToEnd(c.openEnd);
+    EXPECT_EQ(outcome.ending, c.ending);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.message.substr(0, c.message.size()), c.message) << outcome.message;
+    EXPECT_EQ(outcome.message.empty(), c.message.empty()) << outcome.message;
+    EXPECT_EQ(outcome.faultText, c.faultText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEnd, ProgramOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"Esc", "0.001\r10\r50\r0\rcu\x1b", openNothing, Ending::Escape, 0, "", ""},
+        OutcomeCase{"fault", "0.001\r10\r0\r0\rcu", openNothing, Ending::Fault, 0, "", "Division by zero"},
+        OutcomeCase{"break", "0.001\r1\x03", openNothing, Ending::Break, 0, "", ""},
+        OutcomeCase{"input ran out", "0.001\r10", openNothing, Ending::Error, 1, "shuntcalc: keyboard input ended", ""},
+        OutcomeCase{"end that fails to open", "", openFailing, Ending::Error, 70,
+                    "shuntcalc: internal error: no end to open", ""},
+        OutcomeCase{"no exception", "", openThrowingNoException, Ending::Error, 70, "shuntcalc: internal error", ""}),
+    testing::NameOfCase());
 
 TEST_F(ProgramTest, InputThatRunsOutEndsWithAFailureStatus) {
     keys.push("0.001\r10\r50\r0\rcu");

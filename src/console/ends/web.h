@@ -7,10 +7,9 @@
 
 #include <string>
 
-namespace shuntcalc {
+#include "base/program_end.h"
 
-// How the program ended, for the line the page shows under the screen.
-enum class Ending { Escape, Fault, Break, Error };
+namespace shuntcalc {
 
 void openWebEnd();
 
