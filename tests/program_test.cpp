@@ -13,6 +13,8 @@
 #include "base/fault.h"
 #include "control/fault_exit.h"
 #include "control/program.h"
+#include "console/ends/charset.h"
+#include "screens/results_text.h"
 #include "screens/texts.h"
 #include "support/case_name.h"
 #include "support/program_fixture.h"
@@ -94,6 +96,22 @@ TEST_F(ProgramTest, TypicalPassEndsWithResultsAndMenuOnScreen) {
     // Every screen was cleared by the next one: start-up, first results, second results.
     ASSERT_GE(display.cleared.size(), 3u);
     EXPECT_EQ(rowText(display.cleared[1], 1), s(t::kStartPromptResistance) + "0.001");
+}
+
+std::vector<std::string> offeredResults;
+void recordResults(const Frame& frame) { offeredResults.push_back(resultsText(frame, utf8GlyphBytes())); }
+
+TEST_F(ProgramTest, EachResultsScreenIsOfferedAsTextBeforeTheMenu) {
+    offeredResults.clear();
+    keys.push("0.001\r10\r50\r0\rcuih20\r\x1b");
+    runProgram(recordResults);
+    ASSERT_EQ(offeredResults.size(), 2u);
+    // Each as the screen showed it, the second with the current edited.
+    EXPECT_EQ(offeredResults[1].rfind(" Медь:", 0), 0u) << offeredResults[1];
+    EXPECT_NE(offeredResults[0].find(s(t::kCurrentLabel) + " 10 "), std::string::npos) << offeredResults[0];
+    EXPECT_NE(offeredResults[1].find(s(t::kCurrentLabel) + " 20 "), std::string::npos) << offeredResults[1];
+    EXPECT_NE(offeredResults[1].find(s(t::kDiameterLabel) + " 1.42 " + s(t::kMillimetres) + "\n"), std::string::npos);
+    EXPECT_EQ(offeredResults[1].find(s(t::kMenuRule)), std::string::npos) << "the menu is no result";
 }
 
 TEST_F(ProgramTest, EscAsFirstMaterialKeyEndsBeforeAnyCalculation) {

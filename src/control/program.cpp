@@ -39,18 +39,19 @@ void startUp() {
     askInputs();
 }
 
-void mainLoop() {
+void mainLoop(ResultsListener resultsShown) {
     while (!lastCodeIsEscape()) {
         computeSizing();
         showResults();
+        if (resultsShown != nullptr) resultsShown(currentFrame());
         editParameter();
     }
 }
 
-std::optional<std::string> runProgram() {
+std::optional<std::string> runProgram(ResultsListener resultsShown) {
     try {
         startUp();
-        mainLoop();
+        mainLoop(resultsShown);
     } catch (const Fault& fault) {
         routeFault(fault);
         return fault.what();
@@ -58,11 +59,11 @@ std::optional<std::string> runProgram() {
     return std::nullopt;
 }
 
-ProgramOutcome runToEnd(void (*openEnd)()) {
+ProgramOutcome runToEnd(void (*openEnd)(), ResultsListener resultsShown) {
     ProgramOutcome outcome;
     try {
         openEnd();
-        if (std::optional<std::string> fault = runProgram()) {
+        if (std::optional<std::string> fault = runProgram(resultsShown)) {
             // The fault exit clears the screen and says nothing: the web page
             // says it under the screen.
             outcome.ending = Ending::Fault;
