@@ -9,7 +9,8 @@ if(NOT IS_DIRECTORY "${SOURCE}")
   return()
 endif()
 
-set(kept shuntcalc.js shuntcalc.wasm)
+# The program, and the page's colours that the build writes from its table.
+set(kept shuntcalc.js shuntcalc.wasm pc_colours.js)
 file(GLOB_RECURSE page_files RELATIVE "${SOURCE}" "${SOURCE}/*")
 foreach(file IN LISTS page_files)
   # The npm files, git's and the tools that make committed files (the

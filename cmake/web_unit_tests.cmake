@@ -16,7 +16,7 @@ target_link_libraries(web_test_support PUBLIC shuntcalc_core GTest::gtest)
 
 set(web_unit_tests
   number_format_test number_reader_test sizing_test faulting_arithmetic_test round3_test extended_type_test params_test
-  shown_figures_test program_test edit_test results_test prompt_test line_editor_test screen_test cp866_test
+  shown_figures_test program_test edit_test results_test results_text_test prompt_test line_editor_test screen_test cp866_test
   keyboard_test key_decoder_test terminal_keys_test)
 
 include(GoogleTest)

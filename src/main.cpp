@@ -2,11 +2,10 @@
 // input or output is redirected) and makes sure the terminal is given back
 // in order on every way out. With arguments it is the command line instead.
 #include <cstdio>
-#include <exception>
 #include <string>
+#include <utility>
 
 #include "cli/command_line.h"
-#include "base/program_end.h"
 #include "console/ends/terminal.h"
 #include "control/program.h"
 
@@ -15,19 +14,10 @@ int main(int argc, char* argv[]) {
     // Any argument at all means the command line; without one the program
     // is the interactive calculator, untouched.
     if (argc > 1) return cli::runCommandLine(argc, argv);
-    int status = 0;
-    std::string message;
-    try {
-        openTerminal();
-        runProgram();
-    } catch (const ProgramEnd& end) {
-        status = end.status;
-        message = end.message;
-    } catch (const std::exception& error) {
-        status = 70;
-        message = std::string("shuntcalc: internal error: ") + error.what();
-    }
+    ProgramOutcome outcome = runToEnd(openTerminal);
     closeTerminal();
+    int status = outcome.status;
+    std::string message = std::move(outcome.message);
     // Results that never reached their reader are a failure whatever the end.
     if (const std::string& failure = outputFailure(); !failure.empty() && failure != message) {
         if (status == 0) status = 1;

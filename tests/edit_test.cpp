@@ -11,15 +11,15 @@
 #include "support/case_name.h"
 #include "support/program_fixture.h"
 #include "support/reference_inputs.h"
+#include "support/text_string.h"
 
 namespace shuntcalc {
 namespace {
 
 using testing::ProgramFixture;
 using testing::rowText;
+using testing::s;
 namespace t = texts;
-
-std::string s(std::string_view v) { return std::string(v); }
 
 int countRowsStartingWith(const std::vector<std::string>& rows, std::string_view prefix) {
     int n = 0;

@@ -145,25 +145,33 @@ TEST_F(KeyboardTest, EscTimeoutSeparatesALoneEscFromASplitSequence) {
     EXPECT_EQ(lone.timeouts, (std::vector<int>{-1, 7, -1}));
 }
 
+// The Esc timeout in force, as the keyboard uses it: how long it waits for
+// more after a lone Esc before it takes the Esc as a key of its own.
+int waitAfterALoneEsc() {
+    TypistKeySource typist;
+    typist.typeAhead("\x1b");
+    typist.typeLater("[");
+    attachKeySource(&typist);
+    EXPECT_EQ(readKeys(2), "\x1b[");
+    attachKeySource(nullptr);
+    return typist.timeouts.size() > 1 ? typist.timeouts[1] : -2;
+}
+
 TEST_F(KeyboardTest, EscDelayFromTheEnvironmentFallsBackOnNonsense) {
     for (const char* value : {"abc", "-5", "12x", ""}) {
         setenv("SHUNTCALC_ESC_DELAY", value, 1);
-        TypistKeySource typist;
-        attachKeySource(&typist);
-        EXPECT_EQ(escDelayMs(), 50) << value;
+        EXPECT_EQ(waitAfterALoneEsc(), 50) << value;
     }
     // Blanks around a number are no nonsense, on either side alike.
     for (const char* value : {" 100", "100 ", "\t100\n", " 100 "}) {
         setenv("SHUNTCALC_ESC_DELAY", value, 1);
-        TypistKeySource typist;
-        attachKeySource(&typist);
-        EXPECT_EQ(escDelayMs(), 100) << "'" << value << "'";
+        EXPECT_EQ(waitAfterALoneEsc(), 100) << "'" << value << "'";
     }
     setenv("SHUNTCALC_ESC_DELAY", "0", 1);
+    EXPECT_EQ(waitAfterALoneEsc(), 0);
     TypistKeySource zero;
     zero.typeAhead("\x1b");
     attachKeySource(&zero);
-    EXPECT_EQ(escDelayMs(), 0);
     EXPECT_EQ(pollKey(), "\x1b");
 }
 

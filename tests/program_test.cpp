@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,12 @@
 #include "base/fault.h"
 #include "control/fault_exit.h"
 #include "control/program.h"
+#include "console/ends/charset.h"
+#include "screens/results_text.h"
 #include "screens/texts.h"
+#include "support/case_name.h"
 #include "support/program_fixture.h"
+#include "support/text_string.h"
 #include "support/typist_key_source.h"
 
 namespace shuntcalc {
@@ -20,9 +26,8 @@ namespace {
 
 using testing::ProgramFixture;
 using testing::rowText;
+using testing::s;
 namespace t = texts;
-
-std::string s(std::string_view v) { return std::string(v); }
 
 bool blankBlueScreen(const Frame& frame) {
     for (const auto& r : frame.cells)
@@ -91,6 +96,22 @@ TEST_F(ProgramTest, TypicalPassEndsWithResultsAndMenuOnScreen) {
     // Every screen was cleared by the next one: start-up, first results, second results.
     ASSERT_GE(display.cleared.size(), 3u);
     EXPECT_EQ(rowText(display.cleared[1], 1), s(t::kStartPromptResistance) + "0.001");
+}
+
+std::vector<std::string> offeredResults;
+void recordResults(const Frame& frame) { offeredResults.push_back(resultsText(frame, utf8GlyphBytes())); }
+
+TEST_F(ProgramTest, EachResultsScreenIsOfferedAsTextBeforeTheMenu) {
+    offeredResults.clear();
+    keys.push("0.001\r10\r50\r0\rcuih20\r\x1b");
+    runProgram(recordResults);
+    ASSERT_EQ(offeredResults.size(), 2u);
+    // Each as the screen showed it, the second with the current edited.
+    EXPECT_EQ(offeredResults[1].rfind(" Медь:", 0), 0u) << offeredResults[1];
+    EXPECT_NE(offeredResults[0].find(s(t::kCurrentLabel) + " 10 "), std::string::npos) << offeredResults[0];
+    EXPECT_NE(offeredResults[1].find(s(t::kCurrentLabel) + " 20 "), std::string::npos) << offeredResults[1];
+    EXPECT_NE(offeredResults[1].find(s(t::kDiameterLabel) + " 1.42 " + s(t::kMillimetres) + "\n"), std::string::npos);
+    EXPECT_EQ(offeredResults[1].find(s(t::kMenuRule)), std::string::npos) << "the menu is no result";
 }
 
 TEST_F(ProgramTest, EscAsFirstMaterialKeyEndsBeforeAnyCalculation) {
@@ -178,6 +199,48 @@ TEST_F(ProgramTest, ErrorReportOnATerminalWaitsForAKeyBelowIt) {
     EXPECT_TRUE(typist.exhausted());
     attachKeySource(nullptr);
 }
+
+// The outcome both mains pass on, for each way the program ends.
+struct OutcomeCase {
+    const char* name;
+    std::string keys;
+    void (*openEnd)();
+    Ending ending;
+    int status;
+    std::string message;  // the start of it
+    std::string faultText;
+    friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// The fixture has attached the test's ends already.
+void openNothing() {}
+void openFailing() { throw std::runtime_error("no end to open"); }
+void openThrowingNoException() { throw 42; }
+
+class ProgramOutcomeTest : public ProgramTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(ProgramOutcomeTest, TellsHowTheProgramEnded) {
+    const OutcomeCase& c = GetParam();
+    keys.push(c.keys);
+    const ProgramOutcome outcome = runToEnd(c.openEnd);
+    EXPECT_EQ(outcome.ending, c.ending);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.message.substr(0, c.message.size()), c.message) << outcome.message;
+    EXPECT_EQ(outcome.message.empty(), c.message.empty()) << outcome.message;
+    EXPECT_EQ(outcome.faultText, c.faultText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEnd, ProgramOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"Esc", "0.001\r10\r50\r0\rcu\x1b", openNothing, Ending::Escape, 0, "", ""},
+        OutcomeCase{"fault", "0.001\r10\r0\r0\rcu", openNothing, Ending::Fault, 0, "", "Division by zero"},
+        OutcomeCase{"break", "0.001\r1\x03", openNothing, Ending::Break, 0, "", ""},
+        OutcomeCase{"input ran out", "0.001\r10", openNothing, Ending::Error, 1, "shuntcalc: keyboard input ended", ""},
+        OutcomeCase{"end that fails to open", "", openFailing, Ending::Error, 70,
+                    "shuntcalc: internal error: no end to open", ""},
+        OutcomeCase{"no exception", "", openThrowingNoException, Ending::Error, 70, "shuntcalc: internal error", ""}),
+    testing::NameOfCase());
 
 TEST_F(ProgramTest, InputThatRunsOutEndsWithAFailureStatus) {
     keys.push("0.001\r10\r50\r0\rcu");

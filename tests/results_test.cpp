@@ -15,11 +15,13 @@
 #include "support/row_layout.h"
 #include "support/program_fixture.h"
 #include "support/reference_inputs.h"
+#include "support/text_string.h"
 
 namespace shuntcalc {
 namespace {
 
 using testing::ProgramFixture;
+using testing::s;
 namespace t = texts;
 
 // The twelve numbers bit for bit, so that even a -0 for +0 would show.
@@ -29,8 +31,6 @@ std::array<std::uint32_t, 12> numberBits(const ParamSet& p) {
     std::memcpy(bits.data(), values, sizeof values);
     return bits;
 }
-
-std::string s(std::string_view v) { return std::string(v); }
 
 std::string at(std::string left, int column, const std::string& right) {
     return testing::continuedAt(std::move(left), column, right);

@@ -490,9 +490,6 @@ TEST_F(PresenterOnTerminal, ASinkGetsTheBytesATerminalOfTheSameSizeGets) {
         for (const std::string& w : writes()) onTerminal += w;
     }
     EXPECT_EQ(recorder.bytes, onTerminal);
-    EXPECT_EQ(onSink.bytesWritten(), onTerminal.size());
-    EXPECT_EQ(onSink.windowRows(), kRows);
-    EXPECT_EQ(onSink.windowCols(), kCols);
 }
 
 // One function builds the hand-back for closeTerminal and for the signal

@@ -1,25 +1,19 @@
 // The page around the program: an 80x25 xterm.js screen fed with the
 // program's own terminal output, the keyboard turned into kitty key reports
 // for the program's key decoder, the beep, copy and paste, the line under the
-// screen that says how the program ended, and "Start again" after the end.
-// The program calls the functions of globalThis.shuntcalcHost; nothing else
-// passes between it and the page.
+// screen that says how the program ended, "Copy results", and "Start again"
+// after the end. The program calls the functions of globalThis.shuntcalcHost;
+// nothing else passes between it and the page but its colours, which the
+// build writes into pc_colours.js from the program's own table.
 
 import { kittyKeyBytes, kittyTextBytes, namedKeyBytes, pageShortcut, shouldPreventDefault } from './keys.js';
+import { ANSI_TO_PC, PC_COLOURS } from './pc_colours.js';
 
 const COLS = 80;
 const ROWS = 25;
 
-// The 16 PC text colours by their PC numbers (0 black, 1 blue, ... 14 yellow, 15 white).
-const PC_COLOURS = [
-    [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170], [170, 85, 0], [170, 170, 170],
-    [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255], [255, 255, 85],
-    [255, 255, 255],
-];
 const hex = ([r, g, b]) => '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('');
-// The terminal's 16 colours in ANSI order (black, red, green, yellow, blue,
-// magenta, cyan, white, then the bright ones) are the PC colours rearranged.
-const ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
+// The terminal's 16 colours in ANSI order are the PC colours rearranged.
 const ANSI_NAMES = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
 // The default background is the program's blue, so that no seam between rows
 // of the screen shows another colour.
@@ -80,8 +74,12 @@ let keys = '';
 let waiter = null;
 let audio = null;
 let audioAsked = false;
-// The results screen as text, once the program has shown one.
+// The results screen as text, once the program has shown one; the text
+// the program offers with a results screen waits for the writes that draw
+// that screen (offered), then until they are drawn (drawing).
 let results = null;
+let offeredResults = null;
+let drawingResults = null;
 
 // The program's loader and code are fetched while the font loads and the
 // screen is made; a failure is reported when the program is started.
@@ -265,29 +263,17 @@ function beep() {
     screenElement.classList.add('flash');
 }
 
-// The results screen, from the row below the empty top row down to the two
-// empty rows above the menu's rule: the rows the command line's
-// `--format text` gives for the same inputs, before the designer's figures
-// it adds below them. It is read whenever the
-// program's output has been drawn, but only while the screen stands as the
-// results screen draws it (the top row empty, the inputs line on row 2 or 3
-// below the material line): the prompts below the menu may scroll it away.
-const MENU_RULE = '_'.repeat(64);
-const INPUTS_LINE = ' Rшунта =';
-function readResults() {
-    const buffer = terminal.buffer.active;
-    const rows = [];
-    // Trailing blanks go, as the command line's pages drop them (blanks the
-    // program wrote as much as cells it never wrote).
-    for (let y = 0; y < ROWS; ++y) rows.push(buffer.getLine(buffer.viewportY + y).translateToString().replace(/ +$/, ''));
-    const rule = rows.indexOf(MENU_RULE);
-    if (rule < 6 || rows[0] !== '' || rows[rule - 1] !== '' || rows[rule - 2] !== '') return;
-    if (!rows[1].startsWith(INPUTS_LINE) && !rows[2].startsWith(INPUTS_LINE)) return;
-    setResults(rows.slice(1, rule - 2).map((row) => row + '\n').join(''));
-}
+// The results screen's rows as the program gives them with each results
+// screen it draws: the rows the command line's `--format text` gives for the
+// same inputs, before the designer's figures it adds below them.
 function setResults(text) {
     results = text;
     copyButton.disabled = text === null;
+}
+function forgetResults() {
+    offeredResults = null;
+    drawingResults = null;
+    setResults(null);
 }
 
 function showStatus(text) {
@@ -302,10 +288,21 @@ function endingText(how, detail) {
 globalThis.shuntcalcHost = {
     write(bytes) {
         pendingWrites += 1;
+        if (offeredResults !== null) {
+            drawingResults = offeredResults;
+            offeredResults = null;
+        }
         terminal.write(new Uint8Array(bytes), () => {
             pendingWrites -= 1;
-            if (pendingWrites === 0) readResults();
+            if (pendingWrites === 0 && drawingResults !== null) {
+                setResults(drawingResults);
+                drawingResults = null;
+            }
         });
+    },
+    // The results can be copied once the screen that shows them is drawn.
+    results(text) {
+        offeredResults = text;
     },
     async readKeys(timeoutMs) {
         if (keys !== '') {
@@ -329,7 +326,7 @@ globalThis.shuntcalcHost = {
         keys = '';
         // After a fault the screen is empty: results copied then would be
         // those of inputs before the last.
-        if (how === 'fault') setResults(null);
+        if (how === 'fault') forgetResults();
         showStatus(endingText(how, detail));
         againButton.classList.remove('unseen');
         touchKeys.classList.add('unseen');
@@ -485,7 +482,7 @@ async function start() {
     waiter = null;
     exitStatus = null;
     ending = null;
-    setResults(null);
+    forgetResults();
     showStatus(TEXTS.running);
     running = true;
     terminal.focus();

@@ -12,4 +12,9 @@ struct ProgramEnd {
     std::string message;  // written to standard error when not empty
 };
 
+// The ways the interactive program ends: Esc as the first key of a code, a
+// fault, the break at a prompt, or an error (keyboard input that ran out, a
+// failure inside the program).
+enum class Ending { Escape, Fault, Break, Error };
+
 }  // namespace shuntcalc

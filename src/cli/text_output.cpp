@@ -1,27 +1,21 @@
 #include "cli/text_output.h"
 
-#include <sstream>
+#include <array>
 #include <vector>
 
-#include "console/ends/page_display.h"
+#include "console/ends/charset.h"
 #include "console/numbers/number_format.h"
 #include "console/screen/cp866.h"
 #include "console/screen/screen.h"
 #include "compute/figure_table.h"
 #include "screens/colors.h"
 #include "screens/results.h"
+#include "screens/results_text.h"
 #include "screens/texts.h"
 
 namespace shuntcalc::cli {
 
 namespace {
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
 
 // The density, which the screen does not have, goes first below its rows,
 // after the material's label as the screen's first row puts the
@@ -65,37 +59,27 @@ void printDesignerRows(const Sizing& sizing) {
     }
 }
 
-// The results screen of the calculation, from its row 2 to the row above
-// the cursor (row 1 is empty, and the cursor stands below the last line;
-// a long inputs line that wraps moves that end down), and the designer's
-// rows below it, drawn on a console of its own.
-std::string resultsRows(const Sizing& sizing, const PageDisplay& page) {
+// The results screen of the calculation as the page would hold it, and the
+// designer's rows below it, drawn on a console of its own.
+std::string resultsRows(const Sizing& sizing, const std::array<std::string, 256>& glyphs) {
     const OwnConsole console;
     setTextMode();
     setColor(colors::kWorking, colors::kWorkingBackground);
     drawResults(sizing.params, sizing.view);
     printDesignerRows(sizing);
-    const Frame& frame = currentFrame();
-    const std::vector<std::string> lines = splitLines(page.pageText(frame));
-    std::string out;
-    for (int row = 2; row < frame.cursorRow; ++row) {
-        const auto index = static_cast<std::size_t>(row - 1);
-        out += index < lines.size() ? lines[index] : std::string{};
-        out += '\n';
-    }
-    return out;
+    return resultsText(currentFrame(), glyphs);
 }
 
 }  // namespace
 
 std::string outcomeText(const Outcome& outcome, std::string_view charsetName, GlyphUse use) {
-    // Only its page text is used; nothing is written to the descriptor.
-    const PageDisplay page(-1, charsetName, use);
-    std::string out = resultsRows(outcome.designed, page);
+    Charset charset(charsetName);
+    const std::array<std::string, 256> glyphs = glyphBytes(charset, use);
+    std::string out = resultsRows(outcome.designed, glyphs);
     if (const auto& wire = outcome.standardWire) {
         const std::string title = wire->series == WireSeries::R20 ? "R20 " + wire->wire.name : wire->wire.name;
         out += "\n Standard wire " + title + ":\n";
-        out += resultsRows(wire->sizing, page);
+        out += resultsRows(wire->sizing, glyphs);
     }
     return out;
 }

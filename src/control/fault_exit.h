@@ -8,6 +8,8 @@
 namespace shuntcalc {
 
 void installFaultExit();
+// For the tests: whether the start-up installed the handler, and whether a
+// fault has gone through it (the screen it clears shows neither).
 bool faultExitInstalled();
 bool handlingFault();
 

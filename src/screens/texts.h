@@ -69,8 +69,8 @@ inline constexpr std::string_view kMenuResistivity = " Уд. сопpотивл.,
 inline constexpr std::string_view kMenuResistance = " Сопpотивление шунта, Ом (rh);       Расчетный ток, А (ih)";
 inline constexpr std::string_view kMenuExit = " Для выхода из пpогpаммы нажать ESC";
 // --- Edit prompts ---
-// the same text as at start-up
-inline constexpr std::string_view kEditPromptResistance = " Сопpотивление шунта, Ом = ";
+// the start-up's prompt, asked again under its edit name
+inline constexpr std::string_view kEditPromptResistance = kStartPromptResistance;
 // a Cyrillic А here, unlike the start-up prompt
 inline constexpr std::string_view kEditPromptCurrent = " Расчетный ток чеpез шунт, А = ";
 // a Cyrillic С here

@@ -1,13 +1,15 @@
 // The page's key translation: real key events in Chromium must reach the
 // program as the kitty key reports its key decoder reads (the decoder's own
 // tests check the same reports against tests/data/terminal_keys.tsv). The
-// page runs here with a stand-in module that records what it is handed.
+// page runs here from web/ with a stand-in module that records what it is
+// handed, and with the colours the web build writes from the program's table.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { serve } from './support/server.mjs';
 import { launch, waitForScreen } from './support/browser.mjs';
+import { built, webDir } from './support/site.mjs';
 import { kittyKeyBytes, kittyTextBytes, pageShortcut } from '../../web/keys.js';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
@@ -156,7 +158,7 @@ describe('the keys the page keeps for itself', () => {
     }
 });
 
-describe('the page in Chromium with a stand-in program', () => {
+describe('the page in Chromium with a stand-in program', { skip: !built && 'no web build' }, () => {
     let server;
     let browser;
     let page;
@@ -166,6 +168,7 @@ describe('the page in Chromium with a stand-in program', () => {
             '/vendor/xterm.js': `${root}web/node_modules/@xterm/xterm/lib/xterm.js`,
             '/vendor/xterm.css': `${root}web/node_modules/@xterm/xterm/css/xterm.css`,
             '/shuntcalc.js': `${root}tests/web/stub/shuntcalc.js`,
+            '/pc_colours.js': `${webDir}/pc_colours.js`,
         });
         browser = await launch();
     });

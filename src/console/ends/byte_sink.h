@@ -1,6 +1,8 @@
 #pragma once
-// Where the presenter's bytes go when there is no terminal descriptor: a
-// host that feeds them to a terminal emulator of its own (the web host).
+// Where the presenter's bytes go: a terminal's descriptor (TerminalWriter)
+// or a host that feeds them to a terminal emulator of its own (the web
+// host). The presenter only builds the bytes; how they reach the screen is
+// the sink's business.
 
 #include <cstddef>
 #include <string_view>

@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/ends/pc_colours.h"
+
 namespace shuntcalc {
 
 namespace {
 
 constexpr int kMinRows = kWindowRows;  // row 25 only ever holds blanks: a 24-row window loses nothing
 constexpr int kMinCols = kCols;
-
-// PC attributes number the base colours blue-first (1 blue, 4 red), the
-// terminal's SGR colours red-first (1 red, 4 blue): bits 0 and 2 swap.
-int ansiColour(int pc) {
-    int low = pc & 7;
-    return (low & 2) | ((low & 1) << 2) | ((low & 4) >> 2);
-}
 
 int foregroundOf(int attr) { return attr & 0x0F; }
 int backgroundOf(int attr) { return (attr >> 4) & 0x07; }
@@ -24,19 +19,6 @@ bool blinks(int attr) { return (attr & 0x80) != 0; }
 bool isBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
-
-// The PC's 16 text-mode colours as the CGA/VGA hardware shows them (brown is
-// the dark yellow with its green halved), for terminals that take 24-bit
-// colours and so need not go through their own palette.
-struct Rgb {
-    int red, green, blue;
-};
-constexpr Rgb kPcColours[16] = {
-    {0, 0, 0},      {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},    {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},   {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},  {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
-};
 
 std::string cursorPosition(int row, int col) {
     if (row == 1 && col == 1) return "\x1b[H";
@@ -216,6 +198,7 @@ void Presenter::setAttribute(std::uint8_t attr, std::string& out) {
 }
 
 void Presenter::appendColour(int pc, bool background, std::string& params) const {
+    // A terminal that takes 24-bit colours need not go through its own palette.
     if (caps_.colours == ColourDepth::Rgb24) {
         const Rgb& rgb = kPcColours[pc & 15];
         params += background ? "48;2;" : "38;2;";
@@ -357,8 +340,7 @@ std::string Presenter::closingBytes() const {
 }
 
 void Presenter::send(const std::string& bytes) {
-    if (bytes.empty()) return;
-    bytesWritten_ += sink_.write(bytes);
+    if (!bytes.empty()) sink_.write(bytes);
 }
 
 }  // namespace shuntcalc

@@ -56,12 +56,6 @@ public:
     // restoreBytes for the end of the program, at column 1 of endCursorRow().
     std::string closingBytes() const;
 
-    // Every byte the sink took (presents, notices and bells).
-    std::size_t bytesWritten() const { return bytesWritten_; }
-
-    int windowRows() const { return winRows_; }
-    int windowCols() const { return winCols_; }
-
     // Text of the notice shown instead of the screen when the window is too small.
     static constexpr std::string_view kTooSmallNotice = "shuntcalc needs a window of at least 80x24";
 
@@ -103,7 +97,6 @@ private:
     std::atomic<int> textEndRow_{-1};  // -1 until the first frame goes out
     int shownTextRow_ = 0;   // the last row with text once the last write is through
     int noticeTextRows_ = 0;
-    std::size_t bytesWritten_ = 0;
 };
 
 }  // namespace shuntcalc

@@ -59,9 +59,6 @@ public:
     // Every byte sent so far (presents, notices, bells and the writes above).
     std::size_t bytesWritten() const { return writer_.bytesWritten(); }
 
-    int windowRows() const { return presenter_.windowRows(); }
-    int windowCols() const { return presenter_.windowCols(); }
-
     static constexpr std::string_view kTooSmallNotice = Presenter::kTooSmallNotice;
 
 private:

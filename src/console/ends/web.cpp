@@ -29,6 +29,8 @@ void openWebEnd() {
     attachKeySource(session.keys.get());
 }
 
+void offerResults(std::string_view text) { host::results(text); }
+
 void closeWebEnd(int status, Ending ending, const std::string& detail) {
     if (session.display) {
         session.display->finish(currentFrame());

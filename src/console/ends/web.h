@@ -6,13 +6,17 @@
 // no size).
 
 #include <string>
+#include <string_view>
+
+#include "base/program_end.h"
 
 namespace shuntcalc {
 
-// How the program ended, for the line the page shows under the screen.
-enum class Ending { Escape, Fault, Break, Error };
-
 void openWebEnd();
+
+// The results screen's rows as text (UTF-8, as the page's screen shows
+// them), which the page copies for its Copy results.
+void offerResults(std::string_view text);
 
 // Shows the last frame, gives the host's terminal back its ordinary
 // settings as the terminal end does (the cursor shown at the start of the

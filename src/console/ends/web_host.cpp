@@ -21,6 +21,10 @@ EM_JS(void, shuntcalc_host_write, (const char* bytes, int size), {
 
 EM_JS(void, shuntcalc_host_bell, (), { globalThis.shuntcalcHost.bell(); });
 
+EM_JS(void, shuntcalc_host_results, (const char* text, int size), {
+    globalThis.shuntcalcHost.results(UTF8ToString(text, size));
+});
+
 EM_JS(void, shuntcalc_host_exit, (int status, const char* ending, const char* detail, int detailSize), {
     globalThis.shuntcalcHost.exit(status, UTF8ToString(ending), UTF8ToString(detail, detailSize));
 });
@@ -40,6 +44,8 @@ std::string readKeys(int timeoutMs) {
 }
 
 void bell() { shuntcalc_host_bell(); }
+
+void results(std::string_view text) { shuntcalc_host_results(text.data(), static_cast<int>(text.size())); }
 
 void exit(int status, std::string_view ending, std::string_view detail) {
     const std::string name(ending);

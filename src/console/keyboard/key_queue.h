@@ -12,8 +12,4 @@ namespace shuntcalc {
 // input has ended and no key is left.
 Key takeKey();
 
-// The Esc timeout in milliseconds: SHUNTCALC_ESC_DELAY when set to a whole
-// number, otherwise 50. Read when a key source is attached.
-int escDelayMs();
-
 }  // namespace shuntcalc

@@ -34,8 +34,8 @@ constexpr Modifiers modifiersFromParameter(int parameter) {
             .numLock = (bits & 128) != 0};
 }
 
-// The scan-code tables are shared with the line editor; the decoder's code
-// names them here as before.
+// The scan-code tables live in scan_codes.h, which the line editor reads
+// too; the decoder's code names them within detail.
 using ::shuntcalc::PadKey;
 using ::shuntcalc::ScanSet;
 

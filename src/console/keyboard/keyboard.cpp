@@ -18,6 +18,9 @@ namespace shuntcalc {
 
 namespace {
 
+// The Esc timeout: SHUNTCALC_ESC_DELAY when set to a whole number of
+// milliseconds up to kMaxEscDelayMs, otherwise 50. Read when a key source is
+// attached.
 constexpr int kDefaultEscDelayMs = 50;
 constexpr int kMaxEscDelayMs = 10000;
 constexpr int kNoLimit = -1;
@@ -176,8 +179,6 @@ Key takeKey() {
     kb.queue.pop_front();
     return key;
 }
-
-int escDelayMs() { return kb.escDelayMs; }
 
 std::string readKeys(int count) {
     hideCursor();

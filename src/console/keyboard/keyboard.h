@@ -14,6 +14,8 @@ std::string pollKey();
 void waitKey();
 
 void attachKeySource(KeySource* source);
+// For the tests: the end-to-end driver hands its pseudo-terminal's keys to
+// the source the program attached.
 KeySource* attachedKeySource();
 void discardQueuedKeys();
 

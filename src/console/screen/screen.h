@@ -27,6 +27,8 @@ void placeItem(int length);        // the placement rule for an item of that man
 
 const Frame& currentFrame();
 Frame& mutableFrame();             // the line editor moves the cursor over its own text
+// For the tests: the attribute the next text is written in (what a screen
+// leaves in force).
 int currentAttribute();
 
 void showCursor(CursorShape shape);
