@@ -14,13 +14,11 @@ renames many functions: a function the list misses still works, it only
 lies apart from the others.
 
 The list names functions as the compiler emitted them in the build it
-measured (their clones, what was inlined), so its first lines record that
+measured (their clones, what was inlined), so its third line records that
 kind of build, as the build states it in code_order_use.txt. With --check
 it writes nothing: it names each entry of the list given that no function
-of the built program fills, and exits 1 if there is one; it exits 77, the
-status of a test that does not apply, when the build lays out no code by
-the list or is of another kind than the one measured, and says which
-(tests/scripts/code_order_test.sh runs it).
+of the built program fills, and exits 1 if there is one
+(tests/scripts/code_order_test.sh runs it on a build of the kind measured).
 
 Usage: scripts/code_order.py [build dir]   (default build/default)
        scripts/code_order.py --check LIST [build dir]
@@ -44,7 +42,8 @@ if CHECK:
 BUILD = ARGS[0] if ARGS else os.path.join(ROOT, "build/default")
 BINARY = os.path.realpath(os.path.join(BUILD, "bin/shuntcalc"))
 OUTPUT = os.path.join(ROOT, "cmake/code_order.txt")
-# The header line that names the kind of build the list was measured on.
+# The header line that names the kind of build the list was measured on
+# (tests/scripts/code_order_test.sh reads it).
 KIND_LINE = "# measured on a build of: "
 
 
@@ -132,35 +131,22 @@ def build_kind():
 
 
 def check(listed):
-    """The status of the list against the build: 0 when every entry names
-    a function of the program, 1 when one does not (each is printed), 77
-    when the build cannot tell."""
-    kind, why = build_kind()
-    if kind is None:
-        print(f"skipped: this build lays out no code by the list, since {why}")
-        return 77
-    with open(listed) as f:
-        lines = [line.strip() for line in f]
-    measured = next((line[len(KIND_LINE):] for line in lines if line.startswith(KIND_LINE)), None)
-    if measured is None:
-        print(f"{listed} does not say what build it was measured on: write it anew with scripts/code_order.py")
-        return 1
-    if measured != kind:
-        print(f"skipped: the list was measured on a build of {measured}, this is a build of {kind},"
-              " whose compiler names and inlines the functions its own way")
-        return 77
+    """Prints each entry of the list that names no function of the
+    program; returns how many there are."""
     have = {section_of(name) for _, _, name in functions()}
-    stale = [entry for entry in lines if entry and not entry.startswith("#") and entry not in have]
+    with open(listed) as f:
+        stale = [entry for entry in (line.strip() for line in f)
+                 if entry and not entry.startswith("#") and entry not in have]
     for entry in stale:
         print(f"no such function in {BINARY}: {entry}")
-    return 1 if stale else 0
+    return len(stale)
 
 
 def main():
     if not os.access(BINARY, os.X_OK):
         sys.exit(f"no {BINARY}: build the program first")
     if CHECK:
-        sys.exit(check(CHECK))
+        sys.exit(1 if check(CHECK) else 0)
     kind, why = build_kind()
     if kind is None:
         sys.exit(f"{BUILD} lays out no code by the list, since {why}: measure a build that does")

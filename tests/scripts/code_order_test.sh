@@ -23,16 +23,24 @@ list=$root/cmake/code_order.txt
 check=$root/scripts/code_order.py
 [ -f "$builddir/code_order_use.txt" ] ||
     give_up "no $builddir/code_order_use.txt: src/CMakeLists.txt says there what the build makes of the list"
+# Both skips are told apart here, without python3, which a Debian package
+# build (a build of another kind) does not have.
+read -r use kind < "$builddir/code_order_use.txt"
+if [ "$use" != ordered ]; then
+    echo "skipped: this build lays out no code by the list, since $kind"
+    exit 77
+fi
+measured=$(sed -n 's/^# measured on a build of: //p' "$list")
+[ -n "$measured" ] || give_up "cmake/code_order.txt does not say what build it was measured on: write it anew with scripts/code_order.py"
+if [ "$measured" != "$kind" ]; then
+    echo "skipped: the list was measured on a build of $measured, this is a build of $kind, whose compiler names and inlines the functions its own way"
+    exit 77
+fi
 command -v python3 >/dev/null || give_up "needs python3 (scripts/code_order.py checks the list)"
 
-status=0
-report=$(python3 "$check" --check "$list" "$builddir") || status=$?
-case $status in
-    0) ;;
-    77) echo "$report"; exit 77 ;;
-    *) give_up "cmake/code_order.txt is stale; build the default preset and write it anew with scripts/code_order.py:
-$report" ;;
-esac
+report=$(python3 "$check" --check "$list" "$builddir") ||
+    give_up "cmake/code_order.txt is stale; build the default preset and write it anew with scripts/code_order.py:
+$report"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
