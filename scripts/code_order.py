@@ -13,7 +13,15 @@ touches one stretch of code. Run it again after a change that adds or
 renames many functions: a function the list misses still works, it only
 lies apart from the others.
 
+The list names functions as the compiler emitted them in the build it
+measured (their clones, what was inlined), so its third line records that
+kind of build, as the build states it in code_order_use.txt. With --check
+it writes nothing: it names each entry of the list given that no function
+of the built program fills, and exits 1 if there is one
+(tests/scripts/code_order_test.sh runs it on a build of the kind measured).
+
 Usage: scripts/code_order.py [build dir]   (default build/default)
+       scripts/code_order.py --check LIST [build dir]
 """
 import bisect
 import fcntl
@@ -27,9 +35,16 @@ import tempfile
 import termios
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/default")
+ARGS = sys.argv[1:]
+CHECK = ARGS[1] if ARGS[:1] == ["--check"] and len(ARGS) > 1 else None
+if CHECK:
+    ARGS = ARGS[2:]
+BUILD = ARGS[0] if ARGS else os.path.join(ROOT, "build/default")
 BINARY = os.path.realpath(os.path.join(BUILD, "bin/shuntcalc"))
 OUTPUT = os.path.join(ROOT, "cmake/code_order.txt")
+# The header line that names the kind of build the list was measured on
+# (tests/scripts/code_order_test.sh reads it).
+KIND_LINE = "# measured on a build of: "
 
 
 def callgrind(out, args):
@@ -107,9 +122,34 @@ def section_of(name):
     return ".text." + name
 
 
+def build_kind():
+    """The kind of the build, as "GNU 12 RelWithDebInfo x86_64", and None;
+    or None and why, when the build lays out no code by the list."""
+    with open(os.path.join(BUILD, "code_order_use.txt")) as f:
+        use, _, rest = f.read().strip().partition(" ")
+    return (rest, None) if use == "ordered" else (None, rest)
+
+
+def check(listed):
+    """Prints each entry of the list that names no function of the
+    program; returns how many there are."""
+    have = {section_of(name) for _, _, name in functions()}
+    with open(listed) as f:
+        stale = [entry for entry in (line.strip() for line in f)
+                 if entry and not entry.startswith("#") and entry not in have]
+    for entry in stale:
+        print(f"no such function in {BINARY}: {entry}")
+    return len(stale)
+
+
 def main():
     if not os.access(BINARY, os.X_OK):
         sys.exit(f"no {BINARY}: build the program first")
+    if CHECK:
+        sys.exit(1 if check(CHECK) else 0)
+    kind, why = build_kind()
+    if kind is None:
+        sys.exit(f"{BUILD} lays out no code by the list, since {why}: measure a build that does")
     with tempfile.TemporaryDirectory() as work:
         rows = os.path.join(work, "rows.csv")
         with open(rows, "w") as f:
@@ -143,7 +183,8 @@ def main():
     ]
     with open(OUTPUT, "w") as f:
         f.write("# The code each way of running shuntcalc executes, for gold's --section-ordering-file\n"
-                "# (see src/CMakeLists.txt); written by scripts/code_order.py, not by hand.\n")
+                "# (see src/CMakeLists.txt); written by scripts/code_order.py, not by hand.\n"
+                f"{KIND_LINE}{kind}\n")
         for group in groups:
             for name in sorted(group):
                 f.write(section_of(name) + "\n")

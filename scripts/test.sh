@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test, step by step: the optimised and the sanitizer
-# builds with their tests, the browser build's unit tests under node, a
-# bounded fuzz run, the arm64 and armhf cross builds with their tests under
-# qemu-user, the Debian packages of all three built from clean clones and
+# builds with their tests, a Release build of the program with warnings as
+# errors, the browser build's unit tests under node, a bounded fuzz run,
+# the arm64 and armhf cross builds with their tests under qemu-user, the
+# Debian packages of all three built from clean clones and
 # tested as installed, and the web page typed at in headless Chromium.
 # Installs the Debian packages all of this needs when run as root (adding the
 # arm64 and armhf architectures to dpkg for the targets' runtime); otherwise
@@ -33,6 +34,15 @@ tests() { ctest --preset "$1" -j "$jobs" --output-on-failure; }
 for preset in default asan; do
   build_then_test "$preset"
 done
+
+# The program as a Release build, at -O3, with warnings as errors: GCC
+# warns at -O3 of code it does not at the presets' -O2. The program alone,
+# about 25 s on 2 cores: its tests are the default build's.
+release_build() {
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHUNTCALC_WERROR=ON \
+    -DSHUNTCALC_TESTS=OFF -DSHUNTCALC_BENCH=OFF && cmake --build build/release -j "$jobs" -- -k 0
+}
+step release-build release_build
 
 # The shared code as the browser build compiles it, with Emscripten's libc++
 # and C library (the number format and reader on their own conversions),

@@ -33,10 +33,6 @@ using testing::blueFrame;
 using testing::put;
 using testing::resultsFrame;
 
-// The terminal palette's number for each PC colour 0..7 (the PC counts blue
-// first, the terminal red first); the bright ones are the same plus 8.
-constexpr int kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 bool onlyPrintableOrEscape(const std::string& bytes) {
     for (char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
@@ -147,6 +143,9 @@ TEST_F(PresenterOnTerminal, TheBellIsOneBelByte) {
 }
 
 #if SHUNTCALC_HAVE_VTERM
+// The terminal palette's number for each PC colour 0..7 (the PC counts blue
+// first, the terminal red first); the bright ones are the same plus 8.
+constexpr int kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A terminal emulator that is fed what the presenter wrote; with
 // `erasesInColour` false, one without bce.
