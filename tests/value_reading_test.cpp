@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/text_helpers.h"
 #include "cli/value_reading.h"
 
 namespace shuntcalc::cli {

@@ -10,6 +10,7 @@
 #include "cli/json_output.h"
 #include "cli/outcome.h"
 #include "cli/row_output.h"
+#include "cli/text_helpers.h"
 #include "cli/value_reading.h"
 
 namespace shuntcalc::cli {

@@ -6,7 +6,7 @@
 
 #include "base/fault.h"
 #include "cli/fault_reason.h"
-#include "cli/value_reading.h"
+#include "cli/text_helpers.h"
 #include "compute/round3.h"
 #include "compute/shown_figures.h"
 #include "compute/sizing.h"

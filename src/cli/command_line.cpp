@@ -18,7 +18,7 @@
 #include "cli/options.h"
 #include "cli/outcome.h"
 #include "cli/text_output.h"
-#include "cli/value_reading.h"
+#include "cli/text_helpers.h"
 #include "console/ends/bounded_write.h"
 #include "console/ends/charset.h"
 #include "console/ends/output_failure.h"

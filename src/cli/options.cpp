@@ -11,6 +11,7 @@
 #include "cli/case_selection.h"
 #include "cli/csv_output.h"
 #include "cli/outcome.h"
+#include "cli/text_helpers.h"
 #include "cli/value_reading.h"
 
 namespace shuntcalc::cli {

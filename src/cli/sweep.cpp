@@ -4,6 +4,7 @@
 
 #include "base/fault.h"
 #include "cli/shortest_decimal.h"
+#include "cli/text_helpers.h"
 #include "cli/value_reading.h"
 #include "compute/faulting_arithmetic.h"
 
