@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
         status = end.status;
         message = end.message;
     } catch (const std::exception& error) {
-        status = 70;
+        status = kInternalErrorStatus;
         message = std::string("shuntcalc: internal error: ") + error.what();
     }
     closeTerminal();

@@ -12,4 +12,9 @@ struct ProgramEnd {
     std::string message;  // written to standard error when not empty
 };
 
+// The status of an end no part of the program expected, an exception that
+// reached the top ("shuntcalc: internal error: ..."): EX_SOFTWARE of
+// sysexits.h.
+inline constexpr int kInternalErrorStatus = 70;
+
 }  // namespace shuntcalc

@@ -4,8 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -17,6 +21,7 @@
 #include "cli/options.h"
 #include "cli/outcome.h"
 #include "cli/text_output.h"
+#include "base/program_end.h"
 #include "cli/value_reading.h"
 #include "console/ends/bounded_write.h"
 #include "console/ends/charset.h"
@@ -133,9 +138,7 @@ int runBatchFile(const CommandLine& line) {
     return rowsStatus(summary, outBuffer);
 }
 
-}  // namespace
-
-int runCommandLine(int argc, char* argv[]) {
+int runParsed(int argc, char* argv[]) {
     CommandLine line;
     try {
         line = parseCommandLine(argc, argv);
@@ -146,6 +149,29 @@ int runCommandLine(int argc, char* argv[]) {
     if (line.version) return writeOutput(versionText(), kSuccess);
     if (line.list) return runList(line);
     return line.batchFile ? runBatchFile(line) : !line.sweeps.empty() ? runSweepRows(line) : runSingle(line);
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char* argv[]) {
+    return runGuarded([&] { return runParsed(argc, argv); });
+}
+
+int runGuarded(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        // Memory has run out: the message is a constant written as it is,
+        // since building a string could fail again.
+        static constexpr char kMessage[] = "shuntcalc: out of memory\n";
+        (void)!::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        return kFailed;
+    } catch (const std::exception& error) {
+        std::fputs("shuntcalc: internal error: ", stderr);
+        std::fputs(error.what(), stderr);
+        std::fputc('\n', stderr);
+        return kInternalErrorStatus;
+    }
 }
 
 }  // namespace shuntcalc::cli
