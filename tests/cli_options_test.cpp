@@ -143,7 +143,8 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
         {{"--density", "1", "--density", "2"}, "--density: given more than once"},
         {{"--list-wires"}, "--list-wires: a value is missing"},
         {{"--list-wires", "swg"}, "--list-wires: unknown series 'swg' (awg or r20)"},
-        {{"--list"}, "ambiguous option '--list' (--list-materials, --list-wires)"},
+        {{"--list"}, "ambiguous option '--list' (--list-materials, --list-wires, --list-columns)"},
+        {{"--list-columns", "--list-materials"}, "--list-columns cannot be used together with --list-materials"},
         {{"--list-materials", "--list-materials"}, "--list-materials: given more than once"},
         {{"--list-materials", "--list-wires", "awg"}, "--list-materials cannot be used together with --list-wires"},
         {{"--rh", "1", "--list-materials"}, "--list-materials cannot be used together with --rh"},
@@ -299,6 +300,7 @@ TEST(CliOptions, ListsTakeOnlyAFormat) {
         {{"--list-materials", "--format", "csv"}, ListRequest::Materials, WireSeries::Awg, OutputFormat::Csv},
         {{"--format", "json", "--list-wires", "r20"}, ListRequest::Wires, WireSeries::R20, OutputFormat::Json},
         {{"--list-wires=awg"}, ListRequest::Wires, WireSeries::Awg, OutputFormat::Text},
+        {{"--list-columns", "--format", "json"}, ListRequest::Columns, WireSeries::Awg, OutputFormat::Json},
     };
     for (const Row& row : rows) {
         const CommandLine line = parse(row.args);

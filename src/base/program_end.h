@@ -17,4 +17,9 @@ struct ProgramEnd {
 // failure inside the program).
 enum class Ending { Escape, Fault, Break, Error };
 
+// The status of an end no part of the program expected, an exception that
+// reached the top ("shuntcalc: internal error: ..."): EX_SOFTWARE of
+// sysexits.h.
+inline constexpr int kInternalErrorStatus = 70;
+
 }  // namespace shuntcalc

@@ -4,21 +4,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 
+#include "base/program_end.h"
 #include "cli/batch.h"
-#include "cli/sweep_run.h"
 #include "cli/csv_output.h"
 #include "cli/descriptor_streams.h"
 #include "cli/json_output.h"
 #include "cli/list_output.h"
 #include "cli/options.h"
 #include "cli/outcome.h"
-#include "cli/text_output.h"
+#include "cli/sweep_run.h"
 #include "cli/text_helpers.h"
+#include "cli/text_output.h"
 #include "console/ends/bounded_write.h"
 #include "console/ends/charset.h"
 #include "console/ends/output_failure.h"
@@ -74,7 +79,12 @@ int runList(const CommandLine& line) {
     const ListFormat format = line.format == OutputFormat::Json  ? ListFormat::Json
                               : line.format == OutputFormat::Csv ? ListFormat::Csv
                                                                  : ListFormat::Text;
-    return writeOutput(*line.list == ListRequest::Materials ? materialList(format) : wireList(line.listSeries, format), kSuccess);
+    switch (*line.list) {
+    case ListRequest::Materials: return writeOutput(materialList(format), kSuccess);
+    case ListRequest::Wires: return writeOutput(wireList(line.listSeries, format), kSuccess);
+    case ListRequest::Columns: break;
+    }
+    return writeOutput(columnList(format), kSuccess);
 }
 
 BatchSettings batchSettings(const CommandLine& line) {
@@ -134,9 +144,7 @@ int runBatchFile(const CommandLine& line) {
     return rowsStatus(summary, outBuffer);
 }
 
-}  // namespace
-
-int runCommandLine(int argc, char* argv[]) {
+int runParsed(int argc, char* argv[]) {
     CommandLine line;
     try {
         line = parseCommandLine(argc, argv);
@@ -147,6 +155,29 @@ int runCommandLine(int argc, char* argv[]) {
     if (line.version) return writeOutput(versionText(), kSuccess);
     if (line.list) return runList(line);
     return line.batchFile ? runBatchFile(line) : !line.sweeps.empty() ? runSweepRows(line) : runSingle(line);
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char* argv[]) {
+    return runGuarded([&] { return runParsed(argc, argv); });
+}
+
+int runGuarded(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        // Memory has run out: the message is a constant written as it is,
+        // since building a string could fail again.
+        static constexpr char kMessage[] = "shuntcalc: out of memory\n";
+        (void)!::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        return kFailed;
+    } catch (const std::exception& error) {
+        std::fputs("shuntcalc: internal error: ", stderr);
+        std::fputs(error.what(), stderr);
+        std::fputc('\n', stderr);
+        return kInternalErrorStatus;
+    }
 }
 
 }  // namespace shuntcalc::cli

@@ -2,14 +2,17 @@
 
 #include <getopt.h>
 
-#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "cli/case_selection.h"
 #include "cli/csv_output.h"
+#include "cli/option_suggestion.h"
+#include "cli/option_table.h"
 #include "cli/outcome.h"
 #include "cli/text_helpers.h"
 #include "cli/value_reading.h"
@@ -18,103 +21,64 @@ namespace shuntcalc::cli {
 
 namespace {
 
-// getopt_long's values for the options without a letter; the inputs follow
-// kFirstInput in the order of Input, long name and code alike.
-enum : int {
-    kHelp = 'h',
-    kMaterial = 'm',
-    kVersion = 256,
-    kFormat,
-    kBatch,
-    kWire,
-    kListMaterials,
-    kListWires,
-    kDrop,
-    kMeter,
-    kKeep,
-    kFirstInput,
+// getopt_long's value for a long option: its row's place in the table after
+// every char, so that it never equals a letter, which getopt returns for
+// the short option ("-m").
+constexpr int kFirstRow = 256;
+
+// The rows as getopt_long reads them, a code beside its long name, and the
+// same names for the messages.
+struct OptionNames {
+    std::vector<option> getopt;
+    std::vector<std::string_view> names;
+    std::string letters;  // getopt_long's short options
 };
 
-int optionValue(Input input) { return kFirstInput + static_cast<int>(input); }
-
-std::vector<option> optionTable() {
-    std::vector<option> table;
-    for (const InputName& entry : kInputNames) {
-        table.push_back({entry.name.data(), required_argument, nullptr, optionValue(entry.input)});
-        if (!entry.code.empty()) table.push_back({entry.code.data(), required_argument, nullptr, optionValue(entry.input)});
-    }
-    table.push_back({"material", required_argument, nullptr, kMaterial});
-    table.push_back({"format", required_argument, nullptr, kFormat});
-    table.push_back({"batch", required_argument, nullptr, kBatch});
-    table.push_back({"wire", required_argument, nullptr, kWire});
-    table.push_back({"list-materials", no_argument, nullptr, kListMaterials});
-    table.push_back({"list-wires", required_argument, nullptr, kListWires});
-    table.push_back({"drop", required_argument, nullptr, kDrop});
-    table.push_back({"meter", required_argument, nullptr, kMeter});
-    table.push_back({"keep", required_argument, nullptr, kKeep});
-    table.push_back({"help", no_argument, nullptr, kHelp});
-    table.push_back({"version", no_argument, nullptr, kVersion});
-    table.push_back({nullptr, 0, nullptr, 0});
-    return table;
-}
-
-// The edit distance of two names with a swap of two neighbouring letters as
-// one edit, as a typist makes it ("--currnet"): the restricted
-// Damerau-Levenshtein distance (optimal string alignment).
-std::size_t editDistance(std::string_view a, std::string_view b) {
-    const std::size_t width = b.size() + 1;
-    std::vector<std::size_t> d((a.size() + 1) * width);
-    auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return d[i * width + j]; };
-    for (std::size_t i = 0; i <= a.size(); ++i) at(i, 0) = i;
-    for (std::size_t j = 0; j <= b.size(); ++j) at(0, j) = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
+OptionNames optionNames() {
+    OptionNames result;
+    // '-' keeps the arguments in their order (see the loop), ':' tells a
+    // missing value from an unknown option.
+    result.letters = "-:";
+    const std::span<const OptionRow> rows = optionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OptionRow& row = rows[i];
+        const int hasArgument = row.argument.empty() ? no_argument : required_argument;
+        const int value = kFirstRow + static_cast<int>(i);
+        result.getopt.push_back({row.name.data(), hasArgument, nullptr, value});
+        result.names.push_back(row.name);
+        if (!row.code.empty()) {
+            result.getopt.push_back({row.code.data(), hasArgument, nullptr, value});
+            result.names.push_back(row.code);
+        }
+        if (row.letter != 0) {
+            result.letters += row.letter;
+            if (!row.argument.empty()) result.letters += ':';
         }
     }
-    return at(a.size(), b.size());
+    result.getopt.push_back({nullptr, 0, nullptr, 0});
+    return result;
 }
 
-// "; did you mean '--format'?" for the names nearest to an unknown one,
-// or nothing when none is near. Two edits make a near name, one for the
-// two-letter codes: two edits turn any code into any other.
-std::string suggestion(const std::vector<option>& table, std::string_view written) {
-    const std::string name = lowered(written);
-    std::size_t best = 3;
-    std::vector<std::string_view> nearest;
-    for (const option& entry : table) {
-        if (entry.name == nullptr) break;
-        const std::string_view candidate = entry.name;
-        const std::size_t distance = editDistance(name, candidate);
-        if (distance > (candidate.size() <= 3 ? 1U : 2U) || distance > best) continue;
-        if (distance < best) nearest.clear();
-        best = distance;
-        nearest.push_back(candidate);
-    }
-    if (nearest.empty()) return {};
-    std::string text = "; did you mean ";
-    for (std::size_t i = 0; i < nearest.size(); ++i) {
-        if (i > 0) text += i + 1 == nearest.size() ? " or " : ", ";
-        text += "'--" + std::string(nearest[i]) + "'";
-    }
-    return text + "?";
+// The row of getopt_long's value: a long option's, or the letter's.
+const OptionRow& rowOf(int value) {
+    const std::span<const OptionRow> rows = optionRows();
+    if (value >= kFirstRow) return rows[static_cast<std::size_t>(value - kFirstRow)];
+    for (const OptionRow& row : rows)
+        if (row.letter == value) return row;
+    throw std::logic_error("getopt_long returned an option the table does not have");
 }
 
 // getopt_long is told to stay quiet; its refusals are put in our words
 // here, from the argument it refused.
-std::string refusal(const std::vector<option>& table, std::string_view argument, int shortOption, bool missingValue) {
+std::string refusal(std::span<const std::string_view> names, std::string_view argument, int shortOption,
+                    bool missingValue) {
     if (!argument.starts_with("--")) {
         const std::string name = shortOption != 0 ? std::string("-") + static_cast<char>(shortOption) : std::string(argument);
         return missingValue ? name + ": a value is missing" : "unknown option '" + printable(name) + "'";
     }
     const std::string_view written = argument.substr(2, argument.find('=') - 2);
     std::vector<std::string> matches;
-    for (const option& entry : table) {
-        if (entry.name == nullptr) break;
-        const std::string_view name = entry.name;
+    for (const std::string_view name : names) {
         if (name == written) return "--" + std::string(name) + (missingValue ? ": a value is missing" : ": takes no value");
         if (name.starts_with(written)) matches.push_back("--" + std::string(name));
     }
@@ -124,7 +88,7 @@ std::string refusal(const std::vector<option>& table, std::string_view argument,
         for (const std::string& match : matches) list += (list.empty() ? "" : ", ") + match;
         return "ambiguous option '--" + printable(written) + "' (" + list + ")";
     }
-    return "unknown option '--" + printable(written) + "'" + suggestion(table, written);
+    return "unknown option '--" + printable(written) + "'" + suggestion(names, written);
 }
 
 // An argument of one dash and a whole long name or code ("-rh", "-hh",
@@ -132,14 +96,13 @@ std::string refusal(const std::vector<option>& table, std::string_view argument,
 // cluster of letters ("-hh" as -h -h, "-rh" as an unknown -r). No cluster
 // that means something spells a name, so such a word is taken for the
 // long option it names. Clusters such as "-mcu" (-m cu) are no names.
-std::optional<std::string> singleDashProblem(const std::vector<option>& table, std::string_view argument) {
+std::optional<std::string> singleDashProblem(std::span<const std::string_view> names, std::string_view argument) {
     if (argument.size() < 3 || argument[0] != '-' || argument[1] == '-') return std::nullopt;
     const std::string_view written = argument.substr(1, argument.find('=') - 1);
     const std::string name = lowered(written);
-    for (const option& entry : table) {
-        if (entry.name == nullptr) break;
-        if (name == entry.name)
-            return "unknown option '-" + printable(written) + "'; did you mean '--" + std::string(entry.name) + "'?";
+    for (const std::string_view candidate : names) {
+        if (name == candidate)
+            return "unknown option '-" + printable(written) + "'; did you mean '--" + std::string(candidate) + "'?";
     }
     return std::nullopt;
 }
@@ -235,12 +198,12 @@ void checkComplete(const CommandLine& line, bool formatGiven) {
 }  // namespace
 
 CommandLine parseCommandLine(int argc, char* const argv[]) {
-    const std::vector<option> table = optionTable();
+    const OptionNames table = optionNames();
     CommandLine line;
     bool formatGiven = false;
     // One rule for every option: it is given once. A long name and its
-    // code, -m and --material, -h and --help share their getopt value.
-    std::set<int> given;
+    // code, -m and --material, -h and --help are one row.
+    std::set<const OptionRow*> given;
     std::string listName;   // the list option, for the messages
     std::string otherName;  // the first option that is neither a list nor --format
     bool dropGiven = false;
@@ -257,57 +220,60 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
         const int next = optind == 0 ? 1 : optind;
         if (next < argc && next != looked) {
             looked = next;
-            if (auto problem = singleDashProblem(table, argv[next])) throw UsageError(*problem);
+            if (auto problem = singleDashProblem(table.names, argv[next])) throw UsageError(*problem);
         }
         int longIndex = -1;
-        const int value = getopt_long(argc, argv, "-:hm:", table.data(), &longIndex);
+        const int value = getopt_long(argc, argv, table.letters.c_str(), table.getopt.data(), &longIndex);
         if (value == -1) break;
         if (value == 1) throw UsageError("unexpected argument '" + printable(optarg) + "'");
         if (value == '?' || value == ':') {
             const char* argument = optind - 1 < argc && optind > 0 ? argv[optind - 1] : "";
-            throw UsageError(refusal(table, argument, optopt, value == ':'));
+            throw UsageError(refusal(table.names, argument, optopt, value == ':'));
         }
-        const std::string name = optionName(table, value, longIndex);
-        if (!given.insert(value).second) throw UsageError(name + ": given more than once");
+        const OptionRow& row = rowOf(value);
+        const std::string name = optionName(table.getopt, value, longIndex);
+        if (!given.insert(&row).second) throw UsageError(name + ": given more than once");
         const std::string_view text = optarg != nullptr ? optarg : "";
         // An unset variable in a script ("--rh $R") must not pass for 0, as
         // an empty line does at the prompt.
-        if (optarg != nullptr && value != kBatch && trimmed(text).empty())
+        if (optarg != nullptr && row.action != OptionAction::Batch && trimmed(text).empty())
             throw UsageError(name + ": the value is empty");
-        if (value == kListMaterials || value == kListWires) {
+        if (row.action == OptionAction::ListMaterials || row.action == OptionAction::ListWires ||
+            row.action == OptionAction::ListColumns) {
             if (line.list) throw UsageError(listName + " cannot be used together with " + name);
             listName = name;
-        } else if (value != kFormat && otherName.empty()) {
+        } else if (row.action != OptionAction::Format && otherName.empty()) {
             otherName = name;
         }
-        switch (value) {
-        case kHelp: line.help = true; break;
-        case kVersion: line.version = true; break;
-        case kMaterial:
+        switch (row.action) {
+        case OptionAction::Help: line.help = true; break;
+        case OptionAction::Version: line.version = true; break;
+        case OptionAction::Material:
             if (auto problem = materialProblem(text, Naming::Option)) throw UsageError(*problem);
             line.inputs.material = std::string(text);
             break;
-        case kFormat:
+        case OptionAction::Format:
             line.format = formatByName(text);
             formatGiven = true;
             break;
-        case kBatch:
+        case OptionAction::Batch:
             if (text.empty()) throw UsageError("--batch: the file name is empty (- reads standard input)");
             line.batchFile = std::string(text);
             break;
-        case kWire:
+        case OptionAction::Wire:
             line.wire = seriesByName(text);
             if (!line.wire) throw UsageError("--wire: unknown series '" + printable(text) + "' (awg or r20)");
             break;
-        case kListMaterials: line.list = ListRequest::Materials; break;
-        case kListWires: {
+        case OptionAction::ListMaterials: line.list = ListRequest::Materials; break;
+        case OptionAction::ListColumns: line.list = ListRequest::Columns; break;
+        case OptionAction::ListWires: {
             const auto series = seriesByName(text);
             if (!series) throw UsageError("--list-wires: unknown series '" + printable(text) + "' (awg or r20)");
             line.list = ListRequest::Wires;
             line.listSeries = *series;
             break;
         }
-        case kDrop: {
+        case OptionAction::Drop: {
             if (meterGiven) throw UsageError("--drop cannot be used together with --meter");
             dropGiven = true;
             const DropReading reading = readDrop(text);
@@ -316,7 +282,7 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
             if (reading.numbers.sweep) line.sweeps.push_back({std::nullopt, reading.numbers.values, name});
             break;
         }
-        case kMeter: {
+        case OptionAction::Meter: {
             if (dropGiven) throw UsageError("--meter cannot be used together with --drop");
             meterGiven = true;
             const MeterReading reading = readMeter(text);
@@ -324,15 +290,15 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
             line.resistanceSource = reading.meter;
             break;
         }
-        case kKeep:
+        case OptionAction::Keep:
             line.keep = keptColumns(text);
             break;
-        default: {
-            const auto input = static_cast<Input>(value - kFirstInput);
+        case OptionAction::Input: {
             SweepReading reading = readSweep(text, name);
             if (!reading.problem.empty()) throw UsageError(reading.problem);
-            line.inputs[input] = reading.values.front();
-            if (reading.sweep) line.sweeps.push_back({input, std::move(reading.values), name});
+            line.inputs[row.input] = reading.values.front();
+            if (reading.sweep) line.sweeps.push_back({row.input, std::move(reading.values), name});
+            break;
         }
         }
     }

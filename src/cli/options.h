@@ -18,7 +18,7 @@ namespace shuntcalc::cli {
 enum class OutputFormat { Text, Json, Csv };
 
 // A table of the program's own instead of a calculation.
-enum class ListRequest { Materials, Wires };
+enum class ListRequest { Materials, Wires, Columns };
 
 struct CommandLine {
     bool help = false;

@@ -74,14 +74,14 @@ ProgramOutcome runToEnd(void (*openEnd)(), ResultsListener resultsShown) {
         // A break at a prompt is the one end with neither a failure nor a message.
         outcome.ending = end.status == 0 && end.message.empty() ? Ending::Break : Ending::Error;
     } catch (const std::exception& error) {
-        outcome.status = 70;
+        outcome.status = kInternalErrorStatus;
         outcome.message = std::string("shuntcalc: internal error: ") + error.what();
         outcome.ending = Ending::Error;
     } catch (...) {
         // Nothing may end the program without its end hearing of it: the web
         // host would wait for the program for ever, a terminal stay in the
         // program's settings.
-        outcome.status = 70;
+        outcome.status = kInternalErrorStatus;
         outcome.message = "shuntcalc: internal error";
         outcome.ending = Ending::Error;
     }

@@ -5,9 +5,12 @@
 # Usage: completion_test.sh <shuntcalc> <build dir> <source dir>
 set -u
 bin=$1
-src=$3
+builddir=$2
 . "$(dirname "$0")/lib/checks.sh"
-. "$src/completions/shuntcalc"
+# The completion the build made from the option table, as it is installed.
+completion=$builddir/completions/shuntcalc
+[ -f "$completion" ] || give_up "$completion was not made from completions/shuntcalc.in"
+. "$completion"
 
 # complete_words <word>...: the completions of the last word, sorted, one line.
 complete_words() {
@@ -96,10 +99,13 @@ for option in $(complete_words --); do
     # The refusal is on standard error; --help's text may speak of one.
     "$bin" "$option" 2>&1 >/dev/null | grep -q "unknown option" && fail "the completion offers $option, which the program refuses"
 done
-for option in --resistance --rh --current --ih --overheating --th --thickness --hh --diameter --dh --width --wh \
-              --material --resistivity --ro --tempco --density --format --wire --batch --list-materials \
-              --list-wires --help --version --drop --meter --keep; do
-    grep -qw -- "$option" <<< "$(complete_words --)" || fail "the completion lacks $option"
+# Every option --help lists (whose option lines the build makes from the
+# same table) is offered.
+options=$("$bin" --help | grep -E '^ {2,8}-' | sed -E 's/^ +//; s/  .*//' | grep -oE -- '--?[a-z][a-z-]*')
+[ -n "$options" ] || give_up "found no option lines in --help"
+offered=" $(complete_words -) "
+for option in $options; do
+    [[ $offered == *" $option "* ]] || fail "the completion lacks $option"
 done
 
 finish "completion"

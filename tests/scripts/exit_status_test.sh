@@ -9,6 +9,7 @@
 # Usage: exit_status_test.sh <shuntcalc> <build dir> <source dir>
 set -u
 bin=$1
+builddir=$2
 srcdir=$3
 here=$(dirname "$0")
 . "$here/lib/scripted_session.sh"
@@ -193,6 +194,31 @@ end_usage() {
     expect "options: an empty value" "$1" options --rh "" --ih 10 --th 50 -m cu
     expect "options: an option given twice" "$1" options --rh 0.001 --ih 10 --th 50 -m cu --format csv --format json
 }
+end_out_of_memory() {
+    # The sanitizers reserve terabytes of address space at start and
+    # qemu-user the target's whole one: neither starts under ulimit -v.
+    use_build_runner "$builddir"
+    if ((${#runner[@]})) || grep -q '^SHUNTCALC_SANITIZE:BOOL=ON' "$builddir/CMakeCache.txt"; then
+        echo "note: memory that runs out is not tried in a sanitizer or a cross build"
+        return
+    fi
+    # Just above what the program needs to start (tried in steps of 1 MiB):
+    # the million values of the range take four more.
+    local limit
+    for ((limit = 2048; limit < 262144; limit += 1024)); do
+        (ulimit -v "$limit" && exec "$bin" --version) > /dev/null 2>&1 && break
+    done
+    expect "options: memory that runs out" "$1" sh -c 'ulimit -v "$1" && exec "$0" --rh 0.001 --th 50 -m cu --ih 1:1000000:1 > /dev/null' \
+        "$bin" $((limit + 1024))
+    grep -qx 'shuntcalc: out of memory' "$work/err" || fail "memory that runs out: stderr says $(head -c 300 "$work/err")"
+}
+end_internal_error() {
+    # Nothing a user gives the program reaches this end; the unit test
+    # tests/cli_guard_test.cpp throws into the command line's guard and sees
+    # it, with kInternalErrorStatus, which must be the table's.
+    grep -q "kInternalErrorStatus = $1;" "$srcdir/src/base/program_end.h" ||
+        fail "an internal error: the table says status $1, src/base/program_end.h another"
+}
 
 # run<TAB>a phrase of the row's text<TAB>the function that reaches that end
 cases="interactive	after Esc as the first key	end_esc
@@ -205,7 +231,9 @@ interactive	started in the background of a shell that has gone	end_orphaned_back
 both	the output cannot be written	end_unwritable_output
 options	the results were written	end_results
 options	a calculation cannot be carried out	end_cannot_compute
-options	a usage error	end_usage"
+options	a usage error	end_usage
+options	when memory runs out	end_out_of_memory
+options	an internal error	end_internal_error"
 
 declare -A used=()
 while IFS=$'\t' read -r status run when; do

@@ -27,10 +27,12 @@ version=$(configured_version "$builddir")
 grep -q "^\.TH SHUNTCALC 1 .*shuntcalc $version" "$page" ||
     give_up "the installed manual page does not carry version $version: $(grep '^\.TH' "$page")"
 ! grep -q '@[A-Z_]*@' "$page" || give_up "the installed manual page has unfilled template fields"
+! grep -q '{{' "$page" || give_up "the installed manual page has unfilled option marks"
 
 completion=$prefix/share/bash-completion/completions/shuntcalc
 [ -f "$completion" ] || give_up "share/bash-completion/completions/shuntcalc is not installed"
 bash -n "$completion" || give_up "the installed completion is no valid bash"
+! grep -q '{{' "$completion" || give_up "the installed completion has unfilled option marks"
 
 # Nothing but the program, its page, its documents and its completion belongs
 # in the prefix.

@@ -14,7 +14,7 @@ command -v groff > /dev/null || give_up "groff is missing (Debian package groff-
 command -v man > /dev/null || give_up "man is missing (Debian package man-db)"
 
 page=$builddir/doc/shuntcalc.1
-[ -f "$page" ] || give_up "$page was not generated from doc/shuntcalc.1.in"
+[ -f "$page" ] || give_up "$page was not made from doc/shuntcalc.1.in"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -93,9 +93,12 @@ for material in 'cu +copper +0\.0175 +0\.4' 'al +aluminium +0\.028 +0\.49' 'st +
     grep -qE "^ +$material\$" "$scratch/plain66.C.UTF-8" ||
         fail "at 66 columns the material table has no row '$material'"
 done
+# The options are every long name --help lists (the build makes both from
+# the option table).
+long_options=$("$binary" --help | grep -E '^ {2,8}-' | sed -E 's/^ +//; s/  .*//' | grep -oE -- '--[a-z][a-z-]*')
+[ -n "$long_options" ] || give_up "found no option lines in --help"
 for word in rh ih th dh hh wh ro cu al st ni pr '\*\*' SHUNTCALC_ESC_DELAY SHUNTCALC_COLORS COLORTERM KOI8-R CP866 ISO-8859-5 \
-            --resistance --current --overheating --thickness --diameter --width --material --resistivity \
-            --tempco --format --wire --batch --help --version json csv awg r20 --drop --meter --keep START:STOP:STEP; do
+            $long_options json csv awg r20 START:STOP:STEP; do
     grep -qw -- "$word" "$scratch/plain.txt" || give_up "the page never mentions $word"
 done
 

@@ -2,9 +2,12 @@
 # The four places that list the command line's options name the same ones:
 # the option lines of `shuntcalc --help`, the OPTIONS section of the manual
 # page, the README's "Command line" section and the words the bash
-# completion offers after a dash. An option one of them lacks is named with
-# the places that lack it, and every option any of them names is one the
-# program takes.
+# completion offers after a dash. The build makes the first, second and
+# fourth from the option table, so this checks that it made them all from
+# the same table (tests/option_docs_test.cpp checks that --help has every
+# row), and that the README, which is written by hand, keeps up. An option
+# one of them lacks is named with the places that lack it, and every option
+# any of them names is one the program takes.
 # Usage: options_documented_test.sh <shuntcalc> <build dir> <source dir>
 set -u
 bin=$1
@@ -13,7 +16,7 @@ src=$3
 . "$(dirname "$0")/lib/checks.sh"
 
 page=$builddir/doc/shuntcalc.1
-[ -f "$page" ] || give_up "$page was not generated from doc/shuntcalc.1.in"
+[ -f "$page" ] || give_up "$page was not made from doc/shuntcalc.1.in"
 [ -f "$src/README.md" ] || give_up "no README.md in $src"
 
 work=$(mktemp -d)
@@ -40,8 +43,9 @@ sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" | sed -n '/^\.TP/{n;p}' | sed 's/\\-/
 # misspelt one is answered (--frmat, -rh).
 sed -n '/^## Command line$/,/^## /p' "$src/README.md" | sed -n 's/^| *\(`-[^|]*\)|.*/\1/p' | options "$work/readme"
 
-# The completion: what it offers after a lone dash.
-. "$src/completions/shuntcalc"
+# The completion the build made: what it offers after a lone dash.
+[ -f "$builddir/completions/shuntcalc" ] || give_up "$builddir/completions/shuntcalc was not made from completions/shuntcalc.in"
+. "$builddir/completions/shuntcalc"
 COMP_WORDS=(shuntcalc -)
 COMP_CWORD=1
 COMPREPLY=()
