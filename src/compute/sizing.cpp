@@ -1,6 +1,7 @@
 #include "compute/sizing.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "base/bit_cast.h"
 #include "compute/faulting_arithmetic.h"
@@ -139,10 +140,10 @@ SizingResult sizeShunt(const ParamSet& given, SizingCase sizingCase) {
         case SizingCase::Strip: sizer.designStrip(); break;
         }
     } catch (const Fault& fault) {
-        return {sizer.p, sizer.progress, fault};
+        return {std::move(sizer.p), sizer.progress, fault};
     }
     sizer.progress.complete = true;
-    return {sizer.p, sizer.progress, std::nullopt};
+    return {std::move(sizer.p), sizer.progress, std::nullopt};
 }
 
 }  // namespace shuntcalc
