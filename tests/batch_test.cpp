@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/batch.h"
+#include "cli/calculating/calculation.h"
+#include "cli/reading/shortest_decimal.h"
 #include "cli/sweep_run.h"
-#include "cli/calculation.h"
-#include "cli/shortest_decimal.h"
 
 namespace shuntcalc::cli {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/calculation.h"
-#include "cli/outcome.h"
+#include "cli/calculating/calculation.h"
+#include "cli/calculating/outcome.h"
 #include "screens/texts.h"
 
 namespace shuntcalc::cli {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/case_selection.h"
 #include "cli/options.h"
+#include "cli/reading/case_selection.h"
 
 namespace shuntcalc::cli {
 namespace {

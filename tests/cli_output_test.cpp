@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/csv_output.h"
-#include "cli/json_output.h"
-#include "cli/list_output.h"
-#include "cli/shortest_decimal.h"
-#include "cli/text_output.h"
+#include "cli/reading/shortest_decimal.h"
+#include "cli/writing/csv_output.h"
+#include "cli/writing/json_output.h"
+#include "cli/writing/list_output.h"
+#include "cli/writing/text_output.h"
 #include "console/screen/screen.h"
 #include "screens/results.h"
 #include "screens/session.h"

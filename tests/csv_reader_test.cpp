@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/csv_reader.h"
+#include "cli/reading/csv_reader.h"
 
 namespace shuntcalc::cli {
 namespace {

@@ -17,7 +17,7 @@
 #include "base/bit_cast.h"
 #include "base/fault.h"
 #include "base/params.h"
-#include "cli/calculation.h"
+#include "cli/calculating/calculation.h"
 #include "compute/round3.h"
 #include "compute/shown_figures.h"
 

@@ -12,13 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/calculation.h"
-#include "cli/csv_output.h"
-#include "cli/json_output.h"
-#include "cli/list_output.h"
-#include "cli/outcome.h"
-#include "cli/shortest_decimal.h"
-#include "cli/text_output.h"
+#include "cli/calculating/calculation.h"
+#include "cli/calculating/outcome.h"
+#include "cli/reading/shortest_decimal.h"
+#include "cli/writing/csv_output.h"
+#include "cli/writing/json_output.h"
+#include "cli/writing/list_output.h"
+#include "cli/writing/text_output.h"
 #include "compute/figure_table.h"
 
 namespace shuntcalc::cli {

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli/inputs.h"
 #include "cli/option_docs.h"
 #include "cli/option_table.h"
 #include "cli/options.h"
+#include "cli/reading/inputs.h"
 
 namespace shuntcalc::cli {
 namespace {

@@ -3,7 +3,7 @@
 // exactly on integers and rounded as the program rounds them, first to the
 // extended format and then to a single; the values as --drop and --meter
 // are written; and the currents at which no resistance can be had.
-#include "cli/resistance_source.h"
+#include "cli/calculating/resistance_source.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/bit_cast.h"
-#include "cli/calculation.h"
+#include "cli/calculating/calculation.h"
 
 namespace shuntcalc::cli {
 namespace {

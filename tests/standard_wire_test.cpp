@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "cli/standard_wire.h"
+#include "cli/calculating/standard_wire.h"
 
 namespace shuntcalc::cli {
 namespace {

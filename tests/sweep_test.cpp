@@ -1,7 +1,7 @@
 // Number inputs given as lists and ranges: how many values a range has when
 // its step has no exact single, the values themselves, and each way a sweep
 // can be written wrong, down to a decimal comma taken for a list.
-#include "cli/sweep.h"
+#include "cli/reading/sweep.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/text_helpers.h"
-#include "cli/value_reading.h"
+#include "cli/reading/text_helpers.h"
+#include "cli/reading/value_reading.h"
 
 namespace shuntcalc::cli {
 namespace {

@@ -4,14 +4,14 @@
 #include <variant>
 #include <vector>
 
-#include "cli/case_selection.h"
-#include "cli/csv_output.h"
-#include "cli/csv_reader.h"
-#include "cli/json_output.h"
-#include "cli/outcome.h"
+#include "cli/calculating/outcome.h"
+#include "cli/reading/case_selection.h"
+#include "cli/reading/csv_reader.h"
+#include "cli/reading/text_helpers.h"
+#include "cli/reading/value_reading.h"
 #include "cli/row_output.h"
-#include "cli/text_helpers.h"
-#include "cli/value_reading.h"
+#include "cli/writing/csv_output.h"
+#include "cli/writing/json_output.h"
 
 namespace shuntcalc::cli {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/inputs.h"
-#include "cli/resistance_source.h"
-#include "cli/standard_wire.h"
+#include "cli/calculating/resistance_source.h"
+#include "cli/calculating/standard_wire.h"
+#include "cli/reading/inputs.h"
 
 namespace shuntcalc::cli {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "cli/text_helpers.h"
+#include "cli/reading/text_helpers.h"
 
 namespace shuntcalc::cli {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "cli/inputs.h"
+#include "cli/reading/inputs.h"
 
 namespace shuntcalc::cli {
 

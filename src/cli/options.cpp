@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/case_selection.h"
-#include "cli/csv_output.h"
+#include "cli/calculating/outcome.h"
 #include "cli/option_suggestion.h"
 #include "cli/option_table.h"
-#include "cli/outcome.h"
-#include "cli/text_helpers.h"
-#include "cli/value_reading.h"
+#include "cli/reading/case_selection.h"
+#include "cli/reading/text_helpers.h"
+#include "cli/reading/value_reading.h"
+#include "cli/writing/csv_output.h"
 
 namespace shuntcalc::cli {
 

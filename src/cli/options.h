@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/inputs.h"
-#include "cli/resistance_source.h"
-#include "cli/standard_wire.h"
-#include "cli/sweep.h"
+#include "cli/calculating/resistance_source.h"
+#include "cli/calculating/standard_wire.h"
+#include "cli/reading/inputs.h"
+#include "cli/reading/sweep.h"
 
 namespace shuntcalc::cli {
 

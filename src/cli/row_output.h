@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "cli/batch.h"
-#include "cli/csv_output.h"
-#include "cli/json_output.h"
-#include "cli/outcome.h"
+#include "cli/calculating/outcome.h"
+#include "cli/writing/csv_output.h"
+#include "cli/writing/json_output.h"
 
 namespace shuntcalc::cli {
 

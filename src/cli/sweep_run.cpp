@@ -4,8 +4,8 @@
 #include <optional>
 #include <variant>
 
-#include "cli/outcome.h"
-#include "cli/resistance_source.h"
+#include "cli/calculating/outcome.h"
+#include "cli/calculating/resistance_source.h"
 #include "cli/row_output.h"
 
 namespace shuntcalc::cli {

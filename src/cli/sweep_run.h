@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/batch.h"
-#include "cli/sweep.h"
+#include "cli/reading/sweep.h"
 
 namespace shuntcalc::cli {
 

@@ -11,7 +11,7 @@
 
 #include "base/utf8.h"
 #include "cli/batch.h"
-#include "cli/csv_reader.h"
+#include "cli/reading/csv_reader.h"
 
 namespace {
 

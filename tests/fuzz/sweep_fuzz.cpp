@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/resistance_source.h"
-#include "cli/sweep.h"
+#include "cli/calculating/resistance_source.h"
+#include "cli/reading/sweep.h"
 
 namespace {
 

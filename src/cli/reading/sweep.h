@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "cli/inputs.h"
+#include "cli/reading/inputs.h"
 
 namespace shuntcalc::cli {
 

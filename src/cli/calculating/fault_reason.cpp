@@ -1,6 +1,7 @@
-#include "cli/fault_reason.h"
+#include "cli/calculating/fault_reason.h"
 
 #include "base/fault.h"
+#include "cli/reading/value_reading.h"
 #include "compute/figure_table.h"
 
 namespace shuntcalc::cli {

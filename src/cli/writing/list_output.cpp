@@ -1,4 +1,4 @@
-#include "cli/list_output.h"
+#include "cli/writing/list_output.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/params.h"
-#include "cli/csv_output.h"
-#include "cli/json_output.h"
-#include "cli/shortest_decimal.h"
+#include "cli/reading/shortest_decimal.h"
+#include "cli/writing/csv_output.h"
+#include "cli/writing/json_output.h"
 #include "compute/figure_table.h"
 
 namespace shuntcalc::cli {

@@ -1,4 +1,4 @@
-#include "cli/shortest_decimal.h"
+#include "cli/reading/shortest_decimal.h"
 
 #include <charconv>
 

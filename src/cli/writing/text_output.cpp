@@ -1,13 +1,13 @@
-#include "cli/text_output.h"
+#include "cli/writing/text_output.h"
 
 #include <array>
 #include <vector>
 
+#include "compute/figure_table.h"
 #include "console/ends/charset.h"
 #include "console/numbers/number_format.h"
 #include "console/screen/cp866.h"
 #include "console/screen/screen.h"
-#include "compute/figure_table.h"
 #include "screens/colors.h"
 #include "screens/results.h"
 #include "screens/results_text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/outcome.h"
+#include "cli/calculating/outcome.h"
 #include "console/ends/charset.h"
 
 namespace shuntcalc::cli {

@@ -1,4 +1,4 @@
-#include "cli/case_selection.h"
+#include "cli/reading/case_selection.h"
 
 #include <array>
 #include <span>

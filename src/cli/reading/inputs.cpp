@@ -1,6 +1,6 @@
-#include "cli/inputs.h"
+#include "cli/reading/inputs.h"
 
-#include "cli/case_selection.h"
+#include "cli/reading/case_selection.h"
 
 namespace shuntcalc::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/outcome.h"
+#include "cli/calculating/outcome.h"
 
 namespace shuntcalc::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/output_columns.h"
+#include "cli/writing/output_columns.h"
 
 #include <algorithm>
 #include <vector>

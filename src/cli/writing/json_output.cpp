@@ -1,4 +1,4 @@
-#include "cli/json_output.h"
+#include "cli/writing/json_output.h"
 
 #include <functional>
 #include <unordered_map>
@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/output_columns.h"
-#include "cli/shortest_decimal.h"
+#include "cli/reading/shortest_decimal.h"
+#include "cli/writing/output_columns.h"
 
 namespace shuntcalc::cli {
 

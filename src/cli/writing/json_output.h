@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/outcome.h"
+#include "cli/calculating/outcome.h"
 
 namespace shuntcalc::cli {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/calculation.h"
-#include "cli/inputs.h"
-#include "cli/standard_wire.h"
+#include "cli/calculating/calculation.h"
+#include "cli/calculating/standard_wire.h"
+#include "cli/reading/inputs.h"
 
 namespace shuntcalc::cli {
 

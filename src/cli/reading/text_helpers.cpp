@@ -1,4 +1,4 @@
-#include "cli/text_helpers.h"
+#include "cli/reading/text_helpers.h"
 
 #include <algorithm>
 

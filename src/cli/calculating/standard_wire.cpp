@@ -1,4 +1,4 @@
-#include "cli/standard_wire.h"
+#include "cli/calculating/standard_wire.h"
 
 #include <array>
 #include <cmath>

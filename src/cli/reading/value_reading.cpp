@@ -1,8 +1,7 @@
-#include "cli/value_reading.h"
+#include "cli/reading/value_reading.h"
 
 #include "base/params.h"
-#include "cli/fault_reason.h"
-#include "cli/text_helpers.h"
+#include "cli/reading/text_helpers.h"
 #include "console/numbers/number_reader.h"
 
 namespace shuntcalc::cli {

@@ -1,11 +1,11 @@
-#include "cli/resistance_source.h"
+#include "cli/calculating/resistance_source.h"
 
 #include "base/fault.h"
-#include "cli/calculation.h"
-#include "cli/fault_reason.h"
-#include "cli/shortest_decimal.h"
-#include "cli/text_helpers.h"
-#include "cli/value_reading.h"
+#include "cli/calculating/calculation.h"
+#include "cli/calculating/fault_reason.h"
+#include "cli/reading/shortest_decimal.h"
+#include "cli/reading/text_helpers.h"
+#include "cli/reading/value_reading.h"
 #include "compute/faulting_arithmetic.h"
 
 namespace shuntcalc::cli {

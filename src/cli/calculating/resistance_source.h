@@ -10,8 +10,8 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/inputs.h"
-#include "cli/sweep.h"
+#include "cli/reading/inputs.h"
+#include "cli/reading/sweep.h"
 
 namespace shuntcalc::cli {
 

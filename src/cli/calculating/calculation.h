@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/case_selection.h"
-#include "cli/inputs.h"
 #include "base/params.h"
+#include "cli/reading/case_selection.h"
+#include "cli/reading/inputs.h"
 #include "compute/figure_table.h"
 #include "screens/results.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/inputs.h"
+#include "cli/reading/inputs.h"
 #include "compute/sizing.h"
 
 namespace shuntcalc::cli {

@@ -6,9 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "cli/inputs.h"
+#include "cli/reading/inputs.h"
 
 namespace shuntcalc::cli {
+
+// The words for a value that a single cannot hold, after "is": every
+// message of an overflow ends with them, and with the fault's name.
+inline constexpr std::string_view kBeyondSingleRangeWords = "beyond the single-precision range, about 3.4E+38";
+inline const std::string kBeyondSingleRange = std::string(kBeyondSingleRangeWords) + " (overflow)";
 
 struct ValueReading {
     float value = 0.0f;

@@ -1,11 +1,11 @@
-#include "cli/csv_output.h"
+#include "cli/writing/csv_output.h"
 
 #include <array>
 #include <charconv>
 #include <span>
 
-#include "cli/output_columns.h"
-#include "cli/shortest_decimal.h"
+#include "cli/reading/shortest_decimal.h"
+#include "cli/writing/output_columns.h"
 
 namespace shuntcalc::cli {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/case_selection.h"
 #include "base/params.h"
+#include "cli/reading/case_selection.h"
 #include "compute/sizing.h"
 
 namespace shuntcalc::cli {
@@ -21,10 +21,6 @@ std::string_view stepName(SizingCase sizingCase, SizingStep step);
 // as it was before the calculation.
 std::string faultReason(SizingCase sizingCase, SizingStep failed, const ParamSet& inputs, int faultNumber);
 
-// The words for a value that a single cannot hold, after "is": every
-// message of an overflow ends with them, and with the fault's name.
-inline constexpr std::string_view kBeyondSingleRangeWords = "beyond the single-precision range, about 3.4E+38";
-inline const std::string kBeyondSingleRange = std::string(kBeyondSingleRangeWords) + " (overflow)";
 
 // For round3 of a value too close to 0 to be scaled.
 std::string roundingReason();

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/outcome.h"
+#include "cli/calculating/outcome.h"
 
 namespace shuntcalc::cli {
 

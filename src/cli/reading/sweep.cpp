@@ -1,11 +1,11 @@
-#include "cli/sweep.h"
+#include "cli/reading/sweep.h"
 
 #include <cstdint>
 
 #include "base/fault.h"
-#include "cli/shortest_decimal.h"
-#include "cli/text_helpers.h"
-#include "cli/value_reading.h"
+#include "cli/reading/shortest_decimal.h"
+#include "cli/reading/text_helpers.h"
+#include "cli/reading/value_reading.h"
 #include "compute/faulting_arithmetic.h"
 
 namespace shuntcalc::cli {

@@ -1,12 +1,13 @@
-#include "cli/calculation.h"
+#include "cli/calculating/calculation.h"
 
 #include <array>
 #include <cstddef>
 #include <optional>
 
 #include "base/fault.h"
-#include "cli/fault_reason.h"
-#include "cli/text_helpers.h"
+#include "cli/calculating/fault_reason.h"
+#include "cli/reading/text_helpers.h"
+#include "cli/reading/value_reading.h"
 #include "compute/round3.h"
 #include "compute/shown_figures.h"
 #include "compute/sizing.h"

@@ -1,4 +1,4 @@
-#include "cli/descriptor_streams.h"
+#include "cli/writing/descriptor_streams.h"
 
 #include <poll.h>
 #include <unistd.h>
