@@ -10,6 +10,10 @@ set(option_docs_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/option_docs.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/option_docs_main.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/option_table.cpp)
+set(option_docs_headers
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/option_docs.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/option_table.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/reading/inputs.h)
 
 if(CMAKE_CROSSCOMPILING)
   # The tool runs while the program is built, on the build machine: it is
@@ -21,10 +25,14 @@ if(CMAKE_CROSSCOMPILING)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/build_machine
     COMMAND ${SHUNTCALC_BUILD_MACHINE_CXX} -std=c++20 -O1 -I${CMAKE_CURRENT_SOURCE_DIR}
       ${option_docs_sources} -o ${option_docs_tool}
-    DEPENDS ${option_docs_sources} ${CMAKE_CURRENT_SOURCE_DIR}/cli/option_docs.h
-      ${CMAKE_CURRENT_SOURCE_DIR}/cli/option_table.h ${CMAKE_CURRENT_SOURCE_DIR}/cli/inputs.h
+    DEPENDS ${option_docs_sources} ${option_docs_headers}
     COMMENT "Building the option documents' tool for the build machine")
-  set(option_docs_tool_dependency ${option_docs_tool})
+  # One target builds the tool: the documents of two targets need it, and
+  # Makefiles would otherwise build it in each of them at once, the one
+  # writing the file while the other runs it. The documents depend on the
+  # tool's sources for their rebuilds and on this target for the order.
+  add_custom_target(shuntcalc_option_docs_tool DEPENDS ${option_docs_tool})
+  set(option_docs_tool_dependency shuntcalc_option_docs_tool ${option_docs_sources} ${option_docs_headers})
 else()
   add_executable(shuntcalc_option_docs ${option_docs_sources})
   target_include_directories(shuntcalc_option_docs PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
