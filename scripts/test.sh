@@ -50,7 +50,7 @@ step release-build release_build
 step web-unit-build build web-tests
 step_after web-unit-build web-unit-tests tests web-tests
 
-# The four fuzzers side by side, each for a bounded time.
+# The fuzzers side by side, each for a bounded time.
 fuzz() {
   local target name corpus pids=() status=0
   for target in build/fuzz/fuzz/*_fuzz; do
@@ -73,7 +73,15 @@ fuzz() {
   done
   return $status
 }
-step fuzz-build build fuzz
+# Only the fuzzers: the preset's unit tests, tools and benchmarks run in the
+# other builds, and compiling them again with clang's instrumentation took
+# half of this step.
+fuzz_build() {
+  local targets=() source
+  for source in tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
+  cmake --preset fuzz && cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}" -- -k 0
+}
+step fuzz-build fuzz_build
 step_after fuzz-build fuzz fuzz
 
 # The cross builds after the native ones: the same tests under emulation,
