@@ -50,12 +50,15 @@ function(option_document kind template output)
     COMMENT "Writing ${output} from the option table")
 endfunction()
 
+# --help's bug address comes in at configure time, its options at build time.
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cli/usage_text.in ${CMAKE_CURRENT_BINARY_DIR}/cli/usage_text.template @ONLY)
 set(usage_text_source ${CMAKE_CURRENT_BINARY_DIR}/cli/usage_text.cpp)
-option_document(help ${CMAKE_CURRENT_SOURCE_DIR}/cli/usage_text.in ${usage_text_source})
+option_document(help ${CMAKE_CURRENT_BINARY_DIR}/cli/usage_text.template ${usage_text_source})
 list(APPEND cli_sources ${usage_text_source})
 
-# The manual page's version and date come from CHANGELOG.md (configure
-# time), its option entries from the table (build time).
+# The manual page's version and date come from CHANGELOG.md and its bug
+# address from cmake/bug_reports.cmake (configure time), its option entries
+# from the table (build time).
 configure_file(${PROJECT_SOURCE_DIR}/doc/shuntcalc.1.in ${CMAKE_BINARY_DIR}/doc/shuntcalc.1.template @ONLY)
 option_document(manual ${CMAKE_BINARY_DIR}/doc/shuntcalc.1.template ${CMAKE_BINARY_DIR}/doc/shuntcalc.1)
 # Compressed with gzip -9n (no name or time stamp, so the bytes depend only

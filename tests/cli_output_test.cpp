@@ -231,14 +231,20 @@ TEST(CliOutput, TextIsTheResultsScreenFromTheMaterialLineToTheError) {
     }
 }
 
-// A shunt alloy stands on the screen's rows as a material of one's own with
-// its resistivity, and is named by the density line; without a density
-// there is neither that line nor the mass.
+// A shunt alloy, which the interactive menu does not offer, is named on the
+// resistivity's line as on the density's; without a density there is
+// neither that line nor the mass.
 TEST(CliOutput, TextOfAnAlloyAndOfAMaterialWithoutADensity) {
     Inputs alloy = copperWire();
     alloy.material = "manganin";
     const std::string manganin = outcomeText(calculateOutcome(alloy, std::nullopt), "UTF-8");
-    EXPECT_EQ(manganin.substr(0, manganin.find('\n')), " Свой матеpиал:   уд.сопp.= .47 Ом*кв.мм/м");
+    for (const auto& [code, first] : {std::pair{"manganin", " Манганин:   уд.сопp.= .47 Ом*кв.мм/м"},
+                                      std::pair{"constantan", " Константан:   уд.сопp.= .48 Ом*кв.мм/м"}}) {
+        Inputs named = copperWire();
+        named.material = code;
+        const std::string text = outcomeText(calculateOutcome(named, std::nullopt), "UTF-8");
+        EXPECT_EQ(text.substr(0, text.find('\n')), first);
+    }
     EXPECT_NE(manganin.find("\n Манганин:   плотность = 8.4 г/куб.см\n"), std::string::npos) << manganin;
     EXPECT_NE(manganin.find(" Масса = "), std::string::npos) << manganin;
 
@@ -253,7 +259,7 @@ TEST(CliOutput, TextOfAnAlloyAndOfAMaterialWithoutADensity) {
 
 TEST(CliOutput, TextOfAStandardWireFollowsTheDesign) {
     const std::string text = outcomeText(calculateOutcome(copperWire(), WireSeries::R20), "UTF-8");
-    const auto title = text.find("\n Standard wire R20 0.900 mm:\n");
+    const auto title = text.find("\n Стандартный провод R20 0.900 мм:\n");
     ASSERT_NE(title, std::string::npos) << text;
     EXPECT_NE(text.find(" Диаметp (dh) = .892 мм"), std::string::npos);
     EXPECT_NE(text.find(" Диаметp (dh) = .9 мм", title), std::string::npos);
@@ -263,6 +269,9 @@ TEST(CliOutput, TextComesInTheLocaleCharset) {
     const Outcome outcome = calculateOutcome(copperWire(), std::nullopt);
     const std::string koi8 = outcomeText(outcome, "KOI8-R");
     EXPECT_EQ(koi8.substr(0, 6), " \xed\xc5\xc4\xd8:");  // " Медь:" in KOI8-R
+    // The standard wire's heading too, which is not drawn on the screen.
+    const std::string awg = outcomeText(calculateOutcome(copperWire(), WireSeries::Awg), "KOI8-R");
+    EXPECT_NE(awg.find("\n \xf3\xd4\xc1\xce\xc4\xc1\xd2\xd4"), std::string::npos);  // " Стандарт"
 }
 
 std::vector<std::string> linesOf(const std::string& text) {

@@ -35,6 +35,7 @@ TEST(TerminalCaps, TwentyFourBitColoursWhenAnnouncedOrAskedFor) {
         const char* colorterm;
         const char* colorsOverride;
         ColourDepth expected;
+        const char* noColor = nullptr;
     };
     const Case cases[] = {
         {nullptr, nullptr, ColourDepth::Palette16},
@@ -48,11 +49,20 @@ TEST(TerminalCaps, TwentyFourBitColoursWhenAnnouncedOrAskedFor) {
         {"24bit", "16", ColourDepth::Palette16},
         {"truecolor", "256", ColourDepth::Rgb24},  // not an override: COLORTERM decides
         {nullptr, "", ColourDepth::Palette16},
+        // NO_COLOR, set and not empty whatever its value, takes the colours
+        // away; the program's own setting still decides.
+        {nullptr, nullptr, ColourDepth::None, "1"},
+        {"truecolor", nullptr, ColourDepth::None, "0"},
+        {nullptr, nullptr, ColourDepth::Palette16, ""},
+        {"truecolor", nullptr, ColourDepth::Rgb24, ""},
+        {nullptr, "16", ColourDepth::Palette16, "1"},
+        {nullptr, "24bit", ColourDepth::Rgb24, "yes"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(chooseTerminalCaps(kWithBce, c.colorterm, c.colorsOverride).colours, c.expected)
+        EXPECT_EQ(chooseTerminalCaps(kWithBce, c.colorterm, c.colorsOverride, c.noColor).colours, c.expected)
             << "COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)")
-            << " SHUNTCALC_COLORS=" << (c.colorsOverride ? c.colorsOverride : "(unset)");
+            << " SHUNTCALC_COLORS=" << (c.colorsOverride ? c.colorsOverride : "(unset)")
+            << " NO_COLOR=" << (c.noColor ? c.noColor : "(unset)");
     }
 }
 

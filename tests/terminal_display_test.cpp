@@ -235,13 +235,16 @@ int rgbOf(const VTermColor& colour) {
 
 // A colour as the emulator got it: a palette index for the 16 colours, a
 // 0xRRGGBB value for 24-bit ones; -1 for the default or the other kind.
+// Without colours every cell is to stay in the terminal's default ones.
 int shownColour(const VTermColor& colour, ColourDepth depth) {
     return depth == ColourDepth::Rgb24 ? rgbOf(colour) : indexOf(colour, -1);
 }
 int wantedForeground(std::uint8_t attr, ColourDepth depth) {
+    if (depth == ColourDepth::None) return -1;
     return depth == ColourDepth::Rgb24 ? kPcRgb[attr & 15] : terminalForeground(attr);
 }
 int wantedBackground(std::uint8_t attr, ColourDepth depth) {
+    if (depth == ColourDepth::None) return -1;
     return depth == ColourDepth::Rgb24 ? kPcRgb[(attr >> 4) & 7] : terminalBackground(attr);
 }
 
@@ -324,6 +327,8 @@ constexpr Variant kVariants[] = {
     {"no bce, 16 colours", {false, ColourDepth::Palette16}},
     {"bce, 24-bit colours", {true, ColourDepth::Rgb24}},
     {"no bce, 24-bit colours", {false, ColourDepth::Rgb24}},
+    {"bce, no colours", {true, ColourDepth::None}},
+    {"no bce, no colours", {false, ColourDepth::None}},
 };
 
 TEST_F(PresenterOnTerminal, AfterEveryPresentTheTerminalShowsTheFrame) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -191,6 +192,52 @@ TEST_F(TerminalCapsE2E, TheColourChoiceFollowsColortermAndTheOverride) {
             EXPECT_EQ(cell.bg, 1);
         }
     }
+}
+
+// The colour parameters of every SGR sequence in the bytes: 30-49 and
+// 90-107, with the 24-bit and 256-colour forms' own numbers taken in.
+std::vector<std::string> colourParameters(const std::string& bytes) {
+    std::vector<std::string> found;
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+        const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || bytes[end] != 'm') continue;
+        const std::string params = bytes.substr(at + 2, end - at - 2);
+        std::size_t from = 0;
+        while (from <= params.size()) {
+            const std::size_t semi = std::min(params.find(';', from), params.size());
+            const int n = std::atoi(params.substr(from, semi - from).c_str());
+            if ((n >= 30 && n <= 49) || (n >= 90 && n <= 107)) found.push_back(params);
+            from = semi + 1;
+        }
+    }
+    return found;
+}
+
+TEST_F(TerminalCapsE2E, NoColorDrawsTheSameScreensInTheTerminalsOwnColours) {
+    start({});
+    reachResults();
+    const std::vector<std::string> coloured = session->rows();
+    session->send("\x1b");
+    EXPECT_EQ(session->waitExit(), 0);
+
+    for (const char* setting : {"NO_COLOR=1", "NO_COLOR=0"}) {
+        SCOPED_TRACE(setting);
+        start({setting, "COLORTERM=truecolor"});
+        reachResults();
+        EXPECT_EQ(session->rows(), coloured) << dump();
+        for (int row = 1; row <= 25; ++row)
+            for (int col = 1; col <= 80; ++col) {
+                const CellView cell = session->cell(row, col);
+                ASSERT_TRUE(cell.fg == 7 && cell.bg == 0 && cell.fgRgb == -1 && cell.bgRgb == -1)
+                    << "row " << row << " col " << col << " fg " << cell.fg << " bg " << cell.bg;
+            }
+        EXPECT_EQ(colourParameters(session->rawOutput()), std::vector<std::string>{});
+        session->send("\x1b");
+        EXPECT_EQ(session->waitExit(), 0);
+    }
+    // Set but empty, it asks for nothing.
+    start({"NO_COLOR="});
+    EXPECT_EQ(session->cell(1, 2).bg, 1);
 }
 
 TEST_F(TerminalCapsE2E, NoTermAtAllIsDrawnAsAnUnknownTerminal) {

@@ -213,6 +213,15 @@ while IFS= read -r line; do
 done < "$work/help.out"
 [ "$(tail -n 1 "$work/help.out")" = "Full documentation: man shuntcalc" ] ||
     fail "--help ends with '$(tail -n 1 "$work/help.out")'"
+# Where bug reports go, as --help gives it, is the address the package and
+# the README name.
+address=$(sed -n 's/^Report bugs to: //p' "$work/help.out")
+[ -n "$address" ] || fail "--help names no address for bug reports"
+for file in debian/control debian/copyright README.md; do
+  grep -qF "$address" "$srcdir/$file" || fail "$file does not name the bug address $address that --help gives"
+done
+grep -A 2 '^\.SH "REPORTING BUGS"' "$builddir/doc/shuntcalc.1" | grep -qF "$address" ||
+  fail "the manual page's REPORTING BUGS does not name $address"
 run version --version
 # The version, then the copyright as LICENSE has it, the licence and the
 # warranty, as GNU programs give them.
@@ -231,7 +240,7 @@ grep -q '"standard_wire": {' "$work/awg.out" && grep -q '"series": "awg"' "$work
     grep -q '"name": "AWG 19"' "$work/awg.out" && grep -q '"diameter": {"value": 0.9116199, "shown": ".912", "unit": "mm"}' "$work/awg.out" ||
     fail "--wire awg: $(cat "$work/awg.out")"
 run r20 --rh 0.001 --ih 10 --th 50 -m cu --wire r20
-grep -qx ' Standard wire R20 0.900 mm:' "$work/r20.out" && grep -qx ' Диаметp (dh) = .9 мм' "$work/r20.out" ||
+grep -qx ' Стандартный провод R20 0.900 мм:' "$work/r20.out" && grep -qx ' Диаметp (dh) = .9 мм' "$work/r20.out" ||
     fail "--wire r20 text: $(cat "$work/r20.out")"
 run thick --rh 0.001 --ih 10000 --th 50 -m cu --wire r20
 [ "$status" -eq 1 ] && grep -q 'above the thickest wire of the series, 5.000 mm' "$work/thick.err" ||
@@ -400,7 +409,7 @@ if command -v python3 > /dev/null; then
   [ "$status" -eq 0 ] || fail "CP866 text to a terminal: status $status"
   c1=$(LC_ALL=C tr -dc '\200-\237' < "$work/cp866-tty.out" | od -An -tx1)
   [ -z "$c1" ] || fail "CP866 text to a terminal: C1 bytes sent:$c1"
-  LC_ALL=C grep -q 'Standard wire' "$work/cp866-tty.out" || fail "CP866 text to a terminal: the text is not all there"
+  iconv -f CP866 -t UTF-8 "$work/cp866-tty.out" | grep -q 'тандартный провод R20' || fail "CP866 text to a terminal: the text is not all there"
   env LC_ALL=ru_RU.CP866 timeout 20 "$bin" --rh 0.001 --ih 10 --th 50 -m cu > "$work/cp866-file.out"
   iconv -f CP866 -t UTF-8 "$work/cp866-file.out" | grep -q 'Медь' || fail "CP866 text to a file: not the charset's own letters"
 fi

@@ -53,6 +53,17 @@ expect '' --drop ''
 expect '' --keep ''
 expect '--resistance --resistivity' --res
 expect '--th --thickness' --rh 1 --th
+# An abbreviated long option is the option it begins, as the program takes
+# it; one that begins several is none of them.
+expect 'al constantan cu manganin ni pr st' --mat ''
+expect 'constantan cu' --ma = c
+expect 'csv json text' --form ''
+expect 'awg r20' --rh 1 --wir ''
+expect '' --res ''
+# After "--" nothing is an option, nor the value of one.
+expect '' -- -
+expect '' --rh 1 -- --mat ''
+expect '' -- -m ''
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 touch "$work/rows.csv"

@@ -41,8 +41,10 @@ Starting startingParams(const Inputs& inputs) {
     take(Input::Thickness, p.hh);
     take(Input::Diameter, p.dh);
     take(Input::Width, p.wh);
-    // The screen knows the menu's five; an alloy it shows as one's own. Its
-    // temperature error is always shown: the command line has no code ro.
+    // A material of the list is named by its own label, the alloys too,
+    // which the interactive menu does not offer; a resistivity given alone
+    // is one's own material. The temperature error is always shown: the
+    // command line has no code ro.
     start.view.materialLabel = texts::kOwnMaterialLabel;
     if (inputs.material) {
         const Material* row = findAnyMaterial(*inputs.material);
@@ -51,7 +53,7 @@ Starting startingParams(const Inputs& inputs) {
         start.row = row;
         start.material = std::string(row->code);
         start.density = row->density;
-        if (findMaterial(row->code) != nullptr) start.view.materialLabel = row->label;
+        start.view.materialLabel = row->label;
     } else {
         take(Input::Resistivity, p.ro);
         take(Input::Tempco, p.tc);

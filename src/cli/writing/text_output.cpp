@@ -23,7 +23,22 @@ namespace {
 constexpr std::string_view kDensityLabel = "   плотность =";
 constexpr std::string_view kDensityUnit = "г/куб.см";
 
+// The standard wire's block is headed in the words of the rest: "AWG 19" is
+// the series' own name, an R20 diameter takes the screen's millimetre.
+constexpr std::string_view kStandardWireHeading = " Стандартный провод ";
+constexpr std::string_view kMillimetre = " мм";
+
 void text(std::string_view utf8) { printText(cp866(utf8)); }
+
+std::string standardWireHeading(const WireOutcome& wire) {
+    std::string name = wire.wire.name;
+    if (wire.series == WireSeries::R20) {
+        constexpr std::string_view latin = " mm";
+        if (name.ends_with(latin)) name.replace(name.size() - latin.size(), latin.size(), kMillimetre);
+        name = "R20 " + name;
+    }
+    return std::string(kStandardWireHeading) + name + ":";
+}
 
 // The designer's figures in the screen's words and style: a label, the
 // number as the screen prints it, the unit; two to a line, in the table's
@@ -77,8 +92,9 @@ std::string outcomeText(const Outcome& outcome, std::string_view charsetName, Gl
     const std::array<std::string, 256> glyphs = glyphBytes(charset, use);
     std::string out = resultsRows(outcome.designed, glyphs);
     if (const auto& wire = outcome.standardWire) {
-        const std::string title = wire->series == WireSeries::R20 ? "R20 " + wire->wire.name : wire->wire.name;
-        out += "\n Standard wire " + title + ":\n";
+        out += '\n';
+        for (const unsigned char c : cp866(standardWireHeading(*wire))) out += glyphs[c];
+        out += '\n';
         out += resultsRows(wire->sizing, glyphs);
     }
     return out;

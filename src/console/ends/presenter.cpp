@@ -183,17 +183,24 @@ void Presenter::setAttribute(std::uint8_t attr, std::string& out) {
         if (!params.empty()) params += ';';
         append();
     };
+    // Without colours only the blinking shows; the terminal's attribute is
+    // still counted as the cell's, so that the rest of the drawing is alike.
+    const bool coloured = caps_.colours != ColourDepth::None;
     if (termAttr_ < 0) {
         params = "0";
         if (blinks(attr)) add([&] { params += "5"; });
-        add([&] { appendColour(foregroundOf(attr), false, params); });
-        add([&] { appendColour(backgroundOf(attr), true, params); });
+        if (coloured) {
+            add([&] { appendColour(foregroundOf(attr), false, params); });
+            add([&] { appendColour(backgroundOf(attr), true, params); });
+        }
     } else {
         if (blinks(attr) != blinks(termAttr_)) add([&] { params += blinks(attr) ? "5" : "25"; });
-        if (foregroundOf(attr) != foregroundOf(termAttr_)) add([&] { appendColour(foregroundOf(attr), false, params); });
-        if (backgroundOf(attr) != backgroundOf(termAttr_)) add([&] { appendColour(backgroundOf(attr), true, params); });
+        if (coloured && foregroundOf(attr) != foregroundOf(termAttr_))
+            add([&] { appendColour(foregroundOf(attr), false, params); });
+        if (coloured && backgroundOf(attr) != backgroundOf(termAttr_))
+            add([&] { appendColour(backgroundOf(attr), true, params); });
     }
-    out += "\x1b[" + params + "m";
+    if (!params.empty()) out += "\x1b[" + params + "m";
     termAttr_ = attr;
 }
 

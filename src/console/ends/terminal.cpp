@@ -154,7 +154,7 @@ TerminalCaps learnTerminalCaps() {
     const std::string_view name = term != nullptr ? term : "";
     const TerminfoEntry entry = readTerminfo(name);
     if (!canPositionCursor(name, entry)) throw ProgramEnd{1, std::string(kNeedsCursorMessage)};
-    return chooseTerminalCaps(entry, std::getenv("COLORTERM"), std::getenv("SHUNTCALC_COLORS"));
+    return chooseTerminalCaps(entry, std::getenv("COLORTERM"), std::getenv("SHUNTCALC_COLORS"), std::getenv("NO_COLOR"));
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ bool canPositionCursor(std::string_view term, const TerminfoEntry& entry) {
     return !entry.found || entry.cursorAddressing;
 }
 
-TerminalCaps chooseTerminalCaps(const TerminfoEntry& entry, const char* colorterm, const char* colorsOverride) {
+TerminalCaps chooseTerminalCaps(const TerminfoEntry& entry, const char* colorterm, const char* colorsOverride,
+                                const char* noColor) {
     TerminalCaps caps;
     // Unknown terminals get the blanks written out: a few hundred bytes more
     // per full screen, against a screen left in the default colours.
@@ -26,6 +27,8 @@ TerminalCaps chooseTerminalCaps(const TerminfoEntry& entry, const char* colorter
         caps.colours = ColourDepth::Palette16;
     } else if (equals(colorsOverride, "24bit")) {
         caps.colours = ColourDepth::Rgb24;
+    } else if (noColor != nullptr && *noColor != '\0') {
+        caps.colours = ColourDepth::None;
     } else if (equals(colorterm, "truecolor") || equals(colorterm, "24bit")) {
         caps.colours = ColourDepth::Rgb24;
     }

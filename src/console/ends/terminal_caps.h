@@ -10,6 +10,7 @@ namespace shuntcalc {
 enum class ColourDepth {
     Palette16,  // the terminal's own 16 colours: they look as its palette says
     Rgb24,      // the PC's 16 colours given as 24-bit values: they look as designed
+    None,       // no colour at all (NO_COLOR): the terminal's own, the layout as it is
 };
 
 struct TerminalCaps {
@@ -40,10 +41,12 @@ bool terminfoAvailable();
 bool canPositionCursor(std::string_view term, const TerminfoEntry& entry);
 
 // The presenter's capabilities: bce only where the entry says so, 24-bit
-// colours where COLORTERM announces them ("truecolor", "24bit"), and
-// SHUNTCALC_COLORS ("16", "24bit") overriding that choice. Null pointers
-// stand for unset variables.
-TerminalCaps chooseTerminalCaps(const TerminfoEntry& entry, const char* colorterm, const char* colorsOverride);
+// colours where COLORTERM announces them ("truecolor", "24bit"), none at
+// all where NO_COLOR is set and not empty (https://no-color.org), and
+// SHUNTCALC_COLORS ("16", "24bit"), the program's own setting, overriding
+// either. Null pointers stand for unset variables.
+TerminalCaps chooseTerminalCaps(const TerminfoEntry& entry, const char* colorterm, const char* colorsOverride,
+                                const char* noColor = nullptr);
 
 // The line written to standard error when the screen cannot be drawn.
 inline constexpr std::string_view kNeedsCursorMessage =
