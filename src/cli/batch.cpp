@@ -49,12 +49,18 @@ std::string knownColumns() {
 // Header names are the long names or the codes, in any case, blanks around
 // them ignored (a spreadsheet's byte-order mark before the first the reader
 // has already dropped); so are the names to keep.
+// Empty lines before it are skipped as they are between rows.
 Header readHeader(CsvReader& reader, const std::vector<std::string>& keep) {
     CsvRecord header;
-    switch (reader.next(header)) {
-    case CsvRead::Fatal: throw BatchError{reader.fatalError()};
-    case CsvRead::End: throw BatchError{"line 1: no header line (the file is empty)"};
-    case CsvRead::Record: break;
+    bool emptyLines = false;
+    for (;;) {
+        const CsvRead status = reader.next(header);
+        if (status == CsvRead::Fatal) throw BatchError{reader.fatalError()};
+        if (status == CsvRead::End)
+            throw BatchError{emptyLines ? "line 1: no header line (the file holds only empty lines)"
+                                        : "line 1: no header line (the file is empty)"};
+        if (!header.blank) break;
+        emptyLines = true;
     }
     const std::string where = "line " + std::to_string(header.line) + ": ";
     if (!header.problem.empty()) throw BatchError{where + "the header's " + header.problem};
