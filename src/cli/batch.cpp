@@ -150,7 +150,8 @@ Outcome rowOutcome(const Inputs& row, const BatchSettings& settings) {
 
 }  // namespace
 
-BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings) {
+BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings,
+                      std::function<void()>* beforeInputWaits) {
     BatchSummary summary;
     CsvReader reader(in);
 
@@ -163,6 +164,14 @@ BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
     }
     const std::vector<std::string> labels = columnLabels(header.columns);
     RowOutput output(out, settings, summary);
+    // The input outlives the run; the rows' buffer does not.
+    struct Unhook {
+        std::function<void()>* hook;
+        ~Unhook() {
+            if (hook) *hook = nullptr;
+        }
+    } unhook{beforeInputWaits};
+    if (beforeInputWaits) *beforeInputWaits = [&output] { output.flushReady(); };
 
     // The record, its fields and the kept cells are reused from row to row.
     CsvRecord record;
