@@ -289,6 +289,7 @@ TEST(Batch, FilesThatCannotBeReadOnNameTheLine) {
     };
     const std::vector<Row> rows = {
         {"empty", "", "test.csv: line 1: no header line (the file is empty)", 0},
+        {"only empty lines", "\n\r\n\r", "test.csv: line 1: no header line (the file holds only empty lines)", 0},
         {"unknown column", "ih,volts\n1,2\n",
          "test.csv: line 1: unknown column 'volts'; the columns are resistance (rh), current (ih), overheating (th), "
          "thickness (hh), diameter (dh), width (wh), resistivity (ro), tempco, density, material", 0},
@@ -324,6 +325,67 @@ TEST(Batch, LinesAfterAQuotedLineEndAreNamedRightWithCrOnlyLineEnds) {
     EXPECT_EQ(result.lines[1], errorRow(2, "current: '1\\r2' is not a number (Redo from start)"));
     EXPECT_EQ(result.lines[2].substr(0, 20), "4,round_wire_design,");
     EXPECT_EQ(result.lines[3], errorRow(5, "current: 'x' is not a number (Redo from start)"));
+}
+
+// A damaged file still gives one result or one error for each of its rows,
+// on the line the row stands on in the file as it is; only empty lines are
+// left out, before the header as after it.
+TEST(Batch, EveryRowOfADamagedFileIsAccountedFor) {
+    const std::string ok = "result";
+    const std::string nul = "field 1 holds a NUL byte";
+    const std::string notANumber = "current: 'x' is not a number (Redo from start)";
+    struct Lines {
+        long first, last;
+        std::string outcome;  // "result", or the row's error
+    };
+    struct Row {
+        const char* name;
+        std::string csv;
+        std::vector<Lines> expected;
+    };
+    using namespace std::string_literals;
+    // 4 KiB of zeros laid over a file of 3-byte rows ("10\n") from its byte
+    // 100 on: line 34 (bytes 99 to 101) keeps its first byte and runs on to
+    // the first line end after the zeros, that of the row at bytes 4194 to
+    // 4196, which was line 1399 of 1501; the rest of its rows are lines 35 to 136.
+    std::string zeroed = "ih\n";
+    for (int line = 2; line <= 1501; ++line) zeroed += "10\n";
+    zeroed.replace(100, 4096, 4096, '\0');
+    const std::vector<Row> rows = {
+        {"a line of one NUL", "ih\n5\n\0\n7\n"s, {{2, 2, ok}, {3, 3, nul}, {4, 4, ok}}},
+        {"a run of NULs", "ih\n5\n\0\0\0\0\0\0\0\0\n7\n"s, {{2, 2, ok}, {3, 3, nul}, {4, 4, ok}}},
+        {"NULs at the end, no line end", "ih\n5\n\0\0"s, {{2, 2, ok}, {3, 3, nul}}},
+        {"a zeroed block", zeroed, {{2, 33, ok}, {34, 34, nul}, {35, 136, ok}}},
+        {"CR-only line ends", "ih\r5\r\r7\rx\r", {{2, 2, ok}, {4, 4, ok}, {5, 5, notANumber}}},
+        {"LF, CR LF and CR mixed", "ih\r\n5\n6\r7\r\n\r\n\r\n8\r\r", {{2, 4, ok}, {7, 7, ok}}},
+        {"NULs between CR line ends", "ih\r\0\r\0\0\r\n5\r"s, {{2, 3, nul}, {4, 4, ok}}},
+        {"a NUL inside a cell", "ih,material\n5\0,cu\n6,c\0u\n7,\"c\0u\"\n8,cu\n"s,
+         {{2, 2, nul}, {3, 4, "field 2 holds a NUL byte"}, {5, 5, ok}}},
+        {"no line end at the end", "ih\n5\nx\n7", {{2, 2, ok}, {3, 3, notANumber}, {4, 4, ok}}},
+        {"empty lines before the header", "\n\r\n\rih\n\n5\n\nx\n", {{6, 6, ok}, {8, 8, notANumber}}},
+    };
+    BatchSettings settings = copperAt50();
+    settings.format = BatchFormat::Json;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const BatchRun result = run(row.csv, settings);
+        EXPECT_EQ(result.summary.fatalError, "");
+        std::vector<std::pair<long, std::string>> want;
+        long failed = 0;
+        for (const Lines& lines : row.expected) {
+            for (long line = lines.first; line <= lines.last; ++line) want.emplace_back(line, lines.outcome);
+            if (lines.outcome != ok) failed += lines.last - lines.first + 1;
+        }
+        std::vector<std::pair<long, std::string>> got;
+        for (const std::string& text : result.lines) {
+            const nlohmann::json object = nlohmann::json::parse(text);
+            got.emplace_back(object["line"].get<long>(), object.contains("error") ? object["error"].get<std::string>() : ok);
+        }
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(result.summary.rows, static_cast<long>(want.size()));
+        EXPECT_EQ(result.summary.failedRows, failed);
+        EXPECT_EQ(result.summary.ok(), failed == 0);
+    }
 }
 
 TEST(Batch, ControlCharactersOfTheFileAreEscapedInEveryMessage) {

@@ -86,6 +86,32 @@ TEST(CsvReader, BlankLinesAreMarkedButAQuotedEmptyFieldIsNot) {
     EXPECT_FALSE(read.records[4].blank);
 }
 
+// NUL bytes are dropped from the fields, but a line that held nothing else
+// was not empty: it is a record with its problem, whatever ends it.
+TEST(CsvReader, ALineOfNulBytesIsNoBlankLine) {
+    struct Row {
+        const char* name;
+        std::string text;
+        long line;
+    };
+    const std::vector<Row> rows = {
+        {"one NUL, LF", std::string("a\n\0\n", 4), 2},
+        {"a run of NULs, CR LF", std::string("a\r\n\0\0\0\0\r\n", 9), 2},
+        {"NULs, lone CR", std::string("a\r\r\0\0\r", 6), 3},
+        {"NULs at the end without a line end", std::string("a\n\0\0", 4), 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Read read = readAll(row.text);
+        EXPECT_EQ(read.fatal, "");
+        ASSERT_FALSE(read.records.empty());
+        const CsvRecord& nul = read.records.back();
+        EXPECT_FALSE(nul.blank);
+        EXPECT_EQ(nul.problem, "field 1 holds a NUL byte");
+        EXPECT_EQ(nul.line, row.line);
+    }
+}
+
 TEST(CsvReader, ProblemsSpoilOneRecordAndTheNextStartsRight) {
     struct Row {
         const char* name;

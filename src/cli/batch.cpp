@@ -49,12 +49,18 @@ std::string knownColumns() {
 // Header names are the long names or the codes, in any case, blanks around
 // them ignored (a spreadsheet's byte-order mark before the first the reader
 // has already dropped); so are the names to keep.
+// Empty lines before it are skipped as they are between rows.
 Header readHeader(CsvReader& reader, const std::vector<std::string>& keep) {
     CsvRecord header;
-    switch (reader.next(header)) {
-    case CsvRead::Fatal: throw BatchError{reader.fatalError()};
-    case CsvRead::End: throw BatchError{"line 1: no header line (the file is empty)"};
-    case CsvRead::Record: break;
+    bool emptyLines = false;
+    for (;;) {
+        const CsvRead status = reader.next(header);
+        if (status == CsvRead::Fatal) throw BatchError{reader.fatalError()};
+        if (status == CsvRead::End)
+            throw BatchError{emptyLines ? "line 1: no header line (the file holds only empty lines)"
+                                        : "line 1: no header line (the file is empty)"};
+        if (!header.blank) break;
+        emptyLines = true;
     }
     const std::string where = "line " + std::to_string(header.line) + ": ";
     if (!header.problem.empty()) throw BatchError{where + "the header's " + header.problem};
@@ -144,7 +150,8 @@ Outcome rowOutcome(const Inputs& row, const BatchSettings& settings) {
 
 }  // namespace
 
-BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings) {
+BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings,
+                      std::function<void()>* beforeInputWaits) {
     BatchSummary summary;
     CsvReader reader(in);
 
@@ -157,6 +164,14 @@ BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
     }
     const std::vector<std::string> labels = columnLabels(header.columns);
     RowOutput output(out, settings, summary);
+    // The input outlives the run; the rows' buffer does not.
+    struct Unhook {
+        std::function<void()>* hook;
+        ~Unhook() {
+            if (hook) *hook = nullptr;
+        }
+    } unhook{beforeInputWaits};
+    if (beforeInputWaits) *beforeInputWaits = [&output] { output.flushReady(); };
 
     // The record, its fields and the kept cells are reused from row to row.
     CsvRecord record;

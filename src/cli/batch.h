@@ -5,6 +5,7 @@
 // run goes on; a file that cannot be read on ends it, and so does output
 // that cannot be written: nothing after it would reach anyone.
 
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -38,6 +39,11 @@ struct BatchSummary {
     bool ok() const { return failedRows == 0 && fatalError.empty() && !outputFailed; }
 };
 
-BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings);
+// `beforeInputWaits`, when given, is what the input calls before a read
+// that would wait for its writer: the run sets it, for as long as it runs,
+// to write out the rows computed so far, so that rows from a slow writer
+// come out as their lines come in.
+BatchSummary runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings,
+                      std::function<void()>* beforeInputWaits = nullptr);
 
 }  // namespace shuntcalc::cli

@@ -139,7 +139,7 @@ int runBatchFile(const CommandLine& line) {
     DescriptorOutput outBuffer(STDOUT_FILENO);
     std::istream in(&inBuffer);
     std::ostream out(&outBuffer);
-    const BatchSummary summary = runBatch(in, out, settings);
+    const BatchSummary summary = runBatch(in, out, settings, &inBuffer.beforeWaiting);
     if (fd != STDIN_FILENO) ::close(fd);
     return rowsStatus(summary, outBuffer);
 }

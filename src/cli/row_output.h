@@ -46,7 +46,11 @@ public:
         }
     }
     // False once a write has failed: the run stops there.
-    bool flushWhenFull() { return buffer_.size() < kWriteSize || flush(); }
+    bool flushWhenFull() { return !summary_.outputFailed && (buffer_.size() < kWriteSize || flush()); }
+    // Before the input waits for more: the rows so far go out, however few.
+    void flushReady() {
+        if (!buffer_.empty()) flush();
+    }
     bool flush() {
         out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         buffer_.clear();

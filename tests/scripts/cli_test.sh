@@ -291,9 +291,16 @@ printf 'ih,volts\n1,2\n' > "$work/bad.csv"; bad_file "bad.csv: line 1: unknown c
 printf 'ih\n1\n"2\n3\n' > "$work/bad.csv"; bad_file "bad.csv: line 3: a quoted field begins here and never ends"
 printf 'ih\n1\0\n' > "$work/bad.csv"; bad_file "shuntcalc: 1 of 1 rows failed"
 grep -q '^2,.*,field 1 holds a NUL byte$' "$work/bad.out" || fail "NUL byte row: $(cat "$work/bad.out")"
+printf 'rh,ih,th,material\n0.001,1,50,cu\n\0\n0.001,3,50,cu\n' > "$work/bad.csv"; bad_file "shuntcalc: 1 of 3 rows failed"
+[ "$(cut -d, -f1,2 "$work/bad.out")" = "$(printf 'line,case\n2,round_wire_design\n3,\n4,round_wire_design')" ] &&
+    grep -q '^3,.*,field 1 holds a NUL byte$' "$work/bad.out" || fail "a line of a NUL byte: $(cat "$work/bad.out")"
 printf 'ih\n\xff\xfe\n' > "$work/bad.csv"; bad_file "shuntcalc: 1 of 1 rows failed"
 grep -q '^2,.*,field 1 is not valid UTF-8$' "$work/bad.out" || fail "invalid UTF-8 row: $(cat "$work/bad.out")"
 : > "$work/bad.csv"; bad_file "bad.csv: line 1: no header line (the file is empty)"
+printf '\n\r\nih\n5\n\nx\n' > "$work/blank.csv"
+run blank --batch "$work/blank.csv" --rh 0.001 --th 50 -m cu
+[ "$status" -eq 1 ] && [ "$(cut -d, -f1,2 "$work/blank.out")" = "$(printf 'line,case\n4,round_wire_design\n6,')" ] ||
+    fail "empty lines before the header: status $status, $(cat "$work/blank.out" "$work/blank.err")"
 printf '\357\273\277"ih","material"\r\n5,"cu"\r\n' > "$work/bom.csv"
 run bom --batch "$work/bom.csv" --rh 0.001 --th 50
 [ "$status" -eq 0 ] && grep -q '^2,round_wire_design,cu,0.001,5,50,' "$work/bom.out" ||

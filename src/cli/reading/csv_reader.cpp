@@ -41,7 +41,6 @@ CsvRead CsvReader::next(CsvRecord& record) {
     std::size_t count = 0;
     std::string& field = field_;
     field.clear();
-    bool quotedField = false;
     State state = State::FieldStart;
     std::size_t bytes = 0;
     const long startLine = line_;
@@ -59,8 +58,10 @@ CsvRead CsvReader::next(CsvRecord& record) {
         record.fields.resize(count);
         return status;
     };
+    // Nothing between the line ends: a line of NUL bytes only looks empty
+    // once they are dropped, and is a record with its problem.
     auto finishRecord = [&] {
-        record.blank = count == 0 && field.empty() && !quotedField;
+        record.blank = count == 0 && state == State::FieldStart;
         finishField();
         record.fields.resize(count);
         return CsvRead::Record;
@@ -123,9 +124,7 @@ CsvRead CsvReader::next(CsvRecord& record) {
             }
             switch (state) {
             case State::FieldStart:
-                quotedField = false;
                 if (ch == '"') {
-                    quotedField = true;
                     state = State::Quoted;
                 } else if (ch == ',') {
                     finishField();

@@ -16,7 +16,7 @@ namespace shuntcalc::cli {
 struct CsvRecord {
     std::vector<std::string> fields;
     long line = 0;         // the line the record starts on, from 1
-    bool blank = false;    // an empty line: one empty, unquoted field
+    bool blank = false;    // an empty line: nothing between its line ends
     std::string problem;   // what is wrong with the record, empty when nothing is
 };
 

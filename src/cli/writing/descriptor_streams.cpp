@@ -16,6 +16,17 @@ namespace {
 // the memory a batch otherwise does without.
 constexpr std::size_t kReadSize = 16 * 1024;
 
+// Whether the descriptor has something for a read (data, its end or an
+// error) within `timeout` milliseconds, -1 for as long as it takes.
+bool readable(int fd, int timeout) {
+    for (;;) {
+        pollfd entry{fd, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, timeout);
+        if (ready >= 0) return ready > 0;
+        if (errno != EINTR) throw std::system_error(errno, std::generic_category());
+    }
+}
+
 }  // namespace
 
 DescriptorInput::DescriptorInput(int fd) : fd_(fd), buffer_(kReadSize) {}
@@ -23,6 +34,7 @@ DescriptorInput::DescriptorInput(int fd) : fd_(fd), buffer_(kReadSize) {}
 DescriptorInput::int_type DescriptorInput::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     for (;;) {
+        if (beforeWaiting && !readable(fd_, 0)) beforeWaiting();
         const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
         if (got > 0) {
             setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
@@ -32,8 +44,7 @@ DescriptorInput::int_type DescriptorInput::underflow() {
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             // Readable, at its end, or in error: the next read tells which.
-            pollfd entry{fd_, POLLIN, 0};
-            if (::poll(&entry, 1, -1) < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category());
+            readable(fd_, -1);
             continue;
         }
         throw std::system_error(errno, std::generic_category());

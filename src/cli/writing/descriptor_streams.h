@@ -8,6 +8,7 @@
 // errno; a write that fails for good is remembered with its errno, so that
 // the batch can stop at once and say why.
 
+#include <functional>
 #include <streambuf>
 #include <vector>
 
@@ -16,6 +17,12 @@ namespace shuntcalc::cli {
 class DescriptorInput : public std::streambuf {
 public:
     explicit DescriptorInput(int fd);
+
+    // Called before a read that would wait for the writer, as from a pipe
+    // whose writer is slow (`tail -f`): what is ready to go out goes now,
+    // not once a whole write has gathered. A file, or a writer that keeps
+    // ahead, never has the reader wait, and its output keeps its large writes.
+    std::function<void()> beforeWaiting;
 
 protected:
     int_type underflow() override;
