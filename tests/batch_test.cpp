@@ -388,6 +388,22 @@ TEST(Batch, EveryRowOfADamagedFileIsAccountedFor) {
     }
 }
 
+TEST(Batch, ACellWithNoDigitIsAnErrorOfItsRow) {
+    // The prompt reads "-" or "&H" as 0; a cell of a file is a value someone
+    // meant, so one without a digit fails its row as any other bad cell.
+    const BatchRun result = run("ih,th\n-,\n10,&H\n10,.\n+,5\n10,\n", copperAt50());
+    const std::vector<std::string> errors = {
+        errorRow(2, "current: '-' is not a number: it has no digit"),
+        errorRow(3, "overheating: '&H' is not a number: it has no digit"),
+        errorRow(4, "overheating: '.' is not a number: it has no digit"),
+        errorRow(5, "current: '+' is not a number: it has no digit"),
+    };
+    ASSERT_EQ(result.lines.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(result.lines.begin() + 1, result.lines.begin() + 5), errors);
+    EXPECT_EQ(result.lines[5].substr(0, 20), "6,round_wire_design,");
+    EXPECT_EQ(result.summary.failedRows, 4);
+}
+
 TEST(Batch, ControlCharactersOfTheFileAreEscapedInEveryMessage) {
     const BatchRun cells = run("ih,material\n\x1b]0;TITLE\x07,\n5,\x1b[2J\n\"5\r  \",\n", copperAt50());
     const std::vector<std::string> expected = {

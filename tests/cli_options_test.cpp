@@ -92,24 +92,31 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
         {{"--version=2"}, "--version: takes no value"},
         {{"--re", "1"}, "ambiguous option '--re' (--resistance, --resistivity)"},
         {{"--rh", "abc"}, "--rh: 'abc' is not a number (Redo from start)"},
-        // A comma separates the values of a list; one before a 0 and a digit is a decimal comma.
+        // A comma separates the values of a list; one before a 0 and a digit, or one
+        // between two whole numbers alone, is a decimal comma.
         {{"--current", "1,05"}, "--current: '1,05' is not a number: the decimal point is '.'"},
         {{"--rh", "0,001"}, "--rh: '0,001' is not a number: the decimal point is '.'"},
+        {{"--rh", "0,5"},
+         "--rh: '0,5' is not a number: the decimal point is '.' (for a list of 0 and 5, write '0, 5' or 0.0,5)"},
+        {{"--ih", "-"}, "--ih: '-' is not a number: it has no digit"},
+        {{"--ih", "16777216:16777220:1"},
+         "--ih: '16777216:16777220:1': the step is finer than the singles near 16777216 (points would repeat)"},
         {{"--current", "1,5,"}, "--current: the value is empty"},
         {{"--ih", "5:20:0"}, "--ih: '5:20:0': the step is 0"},
         {{"--ih", "20:5:5"}, "--ih: '20:5:5': a step of 5 never goes from 20 to 5"},
         {{"--ih", "0:1E7:1"}, "--ih: '0:1E7:1' has more than 1000000 values"},
         {{"--ih", "1:1000:1", "--th", "1:1001:1", "--rh", "1", "-m", "cu"},
          "the lists and ranges give more than 1000000 rows"},
-        {{"--ih", "5,10", "--batch", "x.csv"}, "--ih: a list or a range cannot be used with --batch"},
-        {{"--ih", "5,10", "--rh", "1", "--th", "1", "-m", "cu", "--format", "text"},
+        {{"--ih", "5,10,20", "--batch", "x.csv"}, "--ih: a list or a range cannot be used with --batch"},
+        {{"--ih", "5, 10", "--rh", "1", "--th", "1", "-m", "cu", "--format", "text"},
          "--format text cannot be used with a list or a range (csv or json)"},
         {{"--drop", "75", "--rh", "1"}, "--drop cannot be used together with --resistance"},
         {{"--meter", "1,2", "--rh", "1"}, "--meter cannot be used together with --resistance"},
         {{"--drop", "75", "--meter", "1,2"}, "--meter cannot be used together with --drop"},
         {{"--meter", "1,2", "--drop", "75"}, "--drop cannot be used together with --meter"},
         {{"--drop", "75", "--drop", "60"}, "--drop: given more than once"},
-        {{"--drop", "75mv"}, "--drop: '75mv' is not a number (Redo from start)"},
+        {{"--drop", "75mA"}, "--drop: '75mA' is not a number (Redo from start)"},
+        {{"--drop", "60mV,75mV"}, "--drop: '60mV,75mV': the unit goes once, at the end: 60,75mV"},
         {{"--meter", "0,05"},
          "--meter: '0,05' is not IM,RM, the full-scale current and the resistance of the meter (the decimal point is '.')"},
         {{"--drop", "75", "--th", "50", "-m", "cu"}, "missing --current (--ih): the resistance from --drop needs it"},
@@ -229,7 +236,7 @@ TEST(CliOptions, ValuesThatLookLikeOptionsAreValues) {
 }
 
 TEST(CliOptions, SweepsKeepTheirOrderAndTheirFirstValueStandsForThemInTheChecks) {
-    const CommandLine line = parse({"--th", "40:60:10", "--rh", "0.001", "--ih", "5,10", "-m", "cu"});
+    const CommandLine line = parse({"--th", "40:60:10", "--rh", "0.001", "--ih", "5, 10", "-m", "cu"});
     ASSERT_EQ(line.sweeps.size(), 2u);
     EXPECT_EQ(line.sweeps[0].input, Input::Overheating);
     EXPECT_EQ(line.sweeps[0].values, (std::vector<float>{40.0f, 50.0f, 60.0f}));
@@ -241,7 +248,7 @@ TEST(CliOptions, SweepsKeepTheirOrderAndTheirFirstValueStandsForThemInTheChecks)
     EXPECT_EQ(parse({"--ih", "5:5:1", "--rh", "1", "--th", "1", "-m", "cu", "--format", "json"}).format, OutputFormat::Json);
     EXPECT_TRUE(parse({"--ih", "5", "--rh", "1", "--th", "1", "-m", "cu"}).sweeps.empty());
     // A swept thickness may change the case, so each row checks its wire.
-    EXPECT_EQ(parse({"--rh", "1", "--ih", "1", "--th", "1", "--hh", "0,1", "-m", "cu", "--wire", "awg"}).sweeps.size(), 1u);
+    EXPECT_EQ(parse({"--rh", "1", "--ih", "1", "--th", "1", "--hh", "0,1,2", "-m", "cu", "--wire", "awg"}).sweeps.size(), 1u);
 }
 
 TEST(CliOptions, TheDropAndTheMeterStandInForTheResistance) {

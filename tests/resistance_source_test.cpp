@@ -193,8 +193,29 @@ TEST(ResistanceSource, DropsAndMetersAsTheyAreWritten) {
         {"60:100:20mV", {60.0f, 80.0f, 100.0f}, false, ""},
         {"0.06,0.075V", {0.06f, 0.075f}, true, ""},
         {"mV", {}, false, "--drop: 'mV' has a unit and no number"},
-        {"75v", {}, false, "--drop: '75v' is not a number (Redo from start)"},
         {"0,075V", {}, true, "--drop: '0,075' is not a number: the decimal point is '.'"},
+        // The unit in any case.
+        {"75mv", {75.0f}, false, ""},
+        {"75MV", {75.0f}, false, ""},
+        {"75 Mv", {75.0f}, false, ""},
+        {"75v", {75.0f}, true, ""},
+        {"0.075 v ", {0.075f}, true, ""},
+        {"60,75mv", {60.0f, 75.0f}, false, ""},
+        {"v", {}, true, "--drop: 'v' has a unit and no number"},
+        // A unit on a list makes it one; without, two whole numbers joined
+        // by a comma are a decimal comma, as for every number.
+        {"60,75mV", {60.0f, 75.0f}, false, ""},
+        {"1,5V", {1.0f, 5.0f}, true, ""},
+        {"60,75", {}, false,
+         "--drop: '60,75' is not a number: the decimal point is '.' (for a list of 60 and 75, write '60, 75' or 60.0,75)"},
+        {"60, 75", {60.0f, 75.0f}, false, ""},
+        // The unit goes once, after the last value.
+        {"60mV,75mV", {}, false, "--drop: '60mV,75mV': the unit goes once, at the end: 60,75mV"},
+        {"60mv, 75", {}, false, "--drop: '60mv, 75': the unit goes once, at the end: 60,75mv"},
+        {"60mV:100mV:20mV", {}, false, "--drop: '60mV:100mV:20mV': the unit goes once, at the end: 60:100:20mV"},
+        {"0.06V,0.075V,0.1V", {}, true, "--drop: '0.06V,0.075V,0.1V': the unit goes once, at the end: 0.06,0.075,0.1V"},
+        {"60mV,0.075V", {}, true, "--drop: '60mV,0.075V': the unit goes once, at the end, the same for every value"},
+        {"-,75mV", {}, false, "--drop: '-' is not a number: it has no digit"},
     };
     for (const DropRow& row : drops) {
         SCOPED_TRACE(row.text);
@@ -213,6 +234,10 @@ TEST(ResistanceSource, DropsAndMetersAsTheyAreWritten) {
     const std::vector<MeterRow> meters = {
         {"0.001,100", 0.001f, 100.0f, ""},
         {" 1 , 0.5 ", 1.0f, 0.5f, ""},
+        // Its comma is its own: two whole numbers are its pair.
+        {"1,5", 1.0f, 5.0f, ""},
+        {"-1,5", -1.0f, 5.0f, ""},
+        {"-,5", 0, 0, "--meter: '-' is not a number: it has no digit"},
         {"1", 0, 0, "--meter: '1"},
         {"1,2,3", 0, 0, "--meter: '1,2,3"},
         {"0,05", 0, 0, "--meter: '0,05"},

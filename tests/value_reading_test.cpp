@@ -1,9 +1,12 @@
-// Input quoted in messages: shown as it is, except control characters (of
-// any kind a terminal could act on) and backslashes, which are escaped, and
-// cut short after 40 bytes of the shown text, never inside a character or
-// an escape.
+// Values of the command line and of batch cells: a number needs a digit of
+// its own radix, though the prompt takes a line without one as 0. Input
+// quoted in messages: shown as it is, except control characters (of any
+// kind a terminal could act on) and backslashes, which are escaped, and cut
+// short after 40 bytes of the shown text, never inside a character or an
+// escape.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,48 @@
 
 namespace shuntcalc::cli {
 namespace {
+
+TEST(ValueReading, AValueNeedsADigit) {
+    struct Row {
+        const char* text;
+        float value;
+        const char* problem;
+    };
+    const std::vector<Row> rows = {
+        {"-", 0.0f, "current: '-' is not a number: it has no digit"},
+        {"+", 0.0f, "current: '+' is not a number: it has no digit"},
+        {".", 0.0f, "current: '.' is not a number: it has no digit"},
+        {"-.", 0.0f, "current: '-.' is not a number: it has no digit"},
+        {"&", 0.0f, "current: '&' is not a number: it has no digit"},
+        {"&H", 0.0f, "current: '&H' is not a number: it has no digit"},
+        {"-&h", 0.0f, "current: '-&h' is not a number: it has no digit"},
+        {"&O", 0.0f, "current: '&O' is not a number: it has no digit"},
+        {"#", 0.0f, "current: '#' is not a number: it has no digit"},
+        {"-%", 0.0f, "current: '-%' is not a number: it has no digit"},
+        // A digit anywhere in the number, of its own radix, makes it one.
+        {"-0", -0.0f, ""},
+        {".5", 0.5f, ""},
+        {"5.", 5.0f, ""},
+        {"1E", 1.0f, ""},
+        {"&HF", 15.0f, ""},
+        {"&hA", 10.0f, ""},
+        {"&7", 7.0f, ""},
+        {"0%", 0.0f, ""},
+        // What is no number for another reason keeps its reason.
+        {"E5", 0.0f, "current: 'E5' is not a number (Redo from start)"},
+        {"&H9G", 0.0f, "current: '&H9G' is not a number (Redo from start)"},
+        {"-x", 0.0f, "current: '-x' is not a number (Redo from start)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const ValueReading reading = readValue(row.text, "current");
+        EXPECT_EQ(reading.problem, row.problem);
+        if (reading.problem.empty()) {
+            EXPECT_EQ(reading.value, row.value);
+            EXPECT_EQ(std::signbit(reading.value), std::signbit(row.value));
+        }
+    }
+}
 
 TEST(ValueReading, QuotedInputShowsControlCharactersEscaped) {
     struct Row {

@@ -327,15 +327,22 @@ chooses from, with their name and diameter in mm, likewise.)roff",
         .argument = "U",
         .manualArgument = "U",
         .help = "instead of --rh: the meter's rated voltage drop,\n"
-                "in mV (75, 75mV or 0.075V), giving rh = U / ih",
+                "in mV (75, 75mV or 0.075V, the unit in any case),\n"
+                "giving rh = U / ih; a list has the unit once, at\n"
+                "its end (60,75,100mV)",
         .manual = R"roff(instead of
 .BR \-\-resistance :
 the rated voltage drop of the meter that reads the shunt, in mV
 .RB ( 60 ", " 75 ", " 100 " and " 150
-are the usual ones), or with its unit,
-.BR 75mV " or " 0.075V ;
+are the usual ones), or with its unit in any case,
+.BR 75mV ", " 75mv " or " 0.075V ;
 a list or a range of drops has its unit once, at its end
-.RB ( 60,75,100mV ).
+.RB ( 60,75,100mV ),
+and a unit on an earlier value is a usage error.
+With a unit a list is a list, so that
+.B 60,75mV
+is 60 and 75 mV; without one, the comma between two whole numbers is a
+decimal comma, as for every number.
 The resistance is
 .IR U / ih ,
 formed in extended precision and stored once as a single, like every

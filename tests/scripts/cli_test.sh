@@ -266,6 +266,9 @@ grep -q '^{"schema": 1, "line": 4, "error": "current: '"'"'x'"'"' is not a numbe
 
 printf 'dh\n1\n' | timeout 20 "$bin" --batch - --rh 0.001 --ih 10 -m cu > "$work/ok.out" 2> "$work/ok.err"
 [ "$?" -eq 0 ] && [ ! -s "$work/ok.err" ] || fail "a clean batch did not exit 0 quietly: $(cat "$work/ok.err")"
+printf 'ih\n-\n' | timeout 20 "$bin" --batch - --rh 0.001 --th 50 -m cu > "$work/nodigit.out" 2> "$work/nodigit.err"
+[ "$?" -eq 1 ] && grep -q "^2,,.*,current: '-' is not a number: it has no digit$" "$work/nodigit.out" ||
+    fail "a batch cell with no digit: $(cat "$work/nodigit.out" "$work/nodigit.err")"
 
 # Control characters of the input never reach the terminal through a
 # message: the header's, a cell's (in the CSV error column) and the file
@@ -366,7 +369,7 @@ sed -n 4p "$work/dense.out" | grep -q '^4,round_wire_design,ro,.*,0.1,10,[0-9.e-
 sed -n 5p "$work/dense.out" | grep -q '^5,.*,material cannot be used together with density$' || fail "batch: material with density"
 
 # --- the resistance from a meter: its voltage drop, or its range ---
-for drop in 75 75mV 0.075V; do
+for drop in 75 75mV 0.075V 75mv 75MV 0.075v; do
     run drop --drop "$drop" --ih 50 --th 50 -m cu
     [ "$status" -eq 0 ] && grep -q '^ Rшунта = .0015 Ом;' "$work/drop.out" ||
         fail "--drop $drop --ih 50: status $status, $(cat "$work/drop.out" "$work/drop.err")"
@@ -377,6 +380,12 @@ run meter --meter 0.5,9.5 --ih 10 --th 50 -m cu --format csv
 usage "--meter: the current of 1 A does not exceed the meter's full-scale current of 1 A" --meter 1,5 --ih 1 --th 50 -m cu
 usage "--drop cannot be used together with --resistance" --drop 75 --rh 0.001 --ih 50 --th 50 -m cu
 usage "--rh: '0,001' is not a number: the decimal point is '.'" --rh 0,001 --ih 10 --th 50 -m cu
+usage "--ih: '1,5' is not a number: the decimal point is '.' (for a list of 1 and 5, write '1, 5' or 1.0,5)" --rh 0.001 --ih 1,5 --th 50 -m cu
+usage "--drop: '60mV,75mV': the unit goes once, at the end: 60,75mV" --drop 60mV,75mV --ih 10 --th 50 -m cu
+for empty in - . + '&H' '&O'; do
+    usage "--ih: '$empty' is not a number: it has no digit" --rh 0.001 --ih "$empty" --th 50 -m cu
+done
+usage "--ih: '16777216:16777220:1': the step is finer than the singles near 16777216 (points would repeat)" --rh 0.001 --ih 16777216:16777220:1 --th 50 -m cu
 fault "shuntcalc: cannot compute the resistance: the current is 0 (division by zero)" --drop 75 --ih 0 --th 50 -m cu
 
 # --- sweeps: every combination, one row each, as a batch writes them ---
@@ -384,7 +393,7 @@ run sweep --rh 0.001 --ih 5:20:5 --th 50 -m cu
 [ "$status" -eq 0 ] && [ ! -s "$work/sweep.err" ] || fail "--ih 5:20:5: status $status, $(cat "$work/sweep.err")"
 [ "$(cut -d, -f1,5 "$work/sweep.out" | tr '\n' ' ')" = "line,current 1,5 2,10 3,15 4,20 " ] ||
     fail "--ih 5:20:5 rows: $(cat "$work/sweep.out")"
-run sweepjson --drop 60,75 --ih 25:50:25 --th 0,50 -m cu --format json
+run sweepjson --drop 60,75mV --ih 25:50:25 --th "0, 50" -m cu --format json
 [ "$status" -eq 1 ] || fail "a sweep with failing rows exited with $status"
 [ "$(wc -l < "$work/sweepjson.out")" -eq 8 ] || fail "2 x 2 x 2 sweep: $(cat "$work/sweepjson.out")"
 grep -q '^{"schema": 1, "line": 1, "error": "cannot compute the diameter: the overheating is 0 (division by zero)"}$' "$work/sweepjson.out" ||
@@ -392,7 +401,7 @@ grep -q '^{"schema": 1, "line": 1, "error": "cannot compute the diameter: the ov
 grep -q '^{"schema": 1, "line": 8, "case": "round_wire_design", "material": "cu", "resistance": {"value": 0.0015,' "$work/sweepjson.out" ||
     fail "sweep row 8: $(sed -n 8p "$work/sweepjson.out")"
 [ "$(cat "$work/sweepjson.err")" = "shuntcalc: 4 of 8 rows failed" ] || fail "sweep stderr: $(cat "$work/sweepjson.err")"
-usage "--ih: a list or a range cannot be used with --batch" --batch "$work/rows.csv" --ih 5,10
+usage "--ih: a list or a range cannot be used with --batch" --batch "$work/rows.csv" --ih 5,10,20
 
 # --- kept columns go through a batch by name ---
 printf 'id,ih,note\nA1,10,first\nA2,x,second\n' > "$work/kept.csv"

@@ -1,5 +1,7 @@
 #include "cli/calculating/resistance_source.h"
 
+#include <algorithm>
+
 #include "base/fault.h"
 #include "cli/calculating/calculation.h"
 #include "cli/calculating/fault_reason.h"
@@ -16,6 +18,50 @@ namespace {
     throw CalculationError("cannot compute the resistance: " + reason);
 }
 
+struct DropUnit {
+    std::size_t length = 0;  // of the unit as written
+    bool volts = false;
+};
+
+// The unit a drop ends with, in any case, as people write it: "mV", "mv",
+// "MV" (tried first, as they end in a V too), or "V", "v".
+std::optional<DropUnit> unitAtEnd(std::string_view text) {
+    const std::string end = lowered(text.substr(text.size() - std::min<std::size_t>(text.size(), 2)));
+    if (end == "mv") return DropUnit{2, false};
+    if (end.ends_with('v')) return DropUnit{1, true};
+    return std::nullopt;
+}
+
+// Why the values before the drop's last unit cannot be read: a unit on an
+// item of a list or a range, where the unit goes once, after the last
+// value. With one unit throughout, the message shows the value so written.
+std::optional<std::string> unitInsideProblem(std::string_view text, std::string_view numbers, bool lastHasUnit) {
+    std::string unit(lastHasUnit ? trimmed(text.substr(numbers.size())) : std::string_view{});
+    bool inside = false;
+    bool mixed = false;
+    std::string rewritten;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= numbers.size(); ++at) {
+        if (at < numbers.size() && numbers[at] != ',' && numbers[at] != ':') continue;
+        std::string_view item = trimmed(numbers.substr(start, at - start));
+        if (const auto own = unitAtEnd(item)) {
+            const std::string_view written = item.substr(item.size() - own->length);
+            item = trimmed(item.substr(0, item.size() - own->length));
+            if (item.empty()) return std::nullopt;  // a unit alone: no number, refused as such
+            if (unit.empty()) unit = written;
+            mixed = mixed || unitAtEnd(unit)->volts != own->volts;
+            inside = true;
+        }
+        rewritten += item;
+        if (at < numbers.size()) rewritten += numbers[at];
+        start = at + 1;
+    }
+    if (!inside) return std::nullopt;
+    const std::string problem = "--drop: '" + printable(text) + "': the unit goes once, at the end";
+    if (mixed) return problem + ", the same for every value";
+    return problem + ": " + printable(rewritten + unit);
+}
+
 }  // namespace
 
 std::string sourceOption(const ResistanceSource& source) {
@@ -23,20 +69,23 @@ std::string sourceOption(const ResistanceSource& source) {
 }
 
 DropReading readDrop(std::string_view text) {
-    // The unit ends the whole value; "mV" is tried first, as it ends in "V" too.
+    // The unit ends the whole value.
     DropReading reading;
     std::string_view number = text.substr(0, text.find_last_not_of(" \t") + 1);
-    if (number.ends_with("mV")) {
-        number.remove_suffix(2);
-    } else if (number.ends_with("V")) {
-        number.remove_suffix(1);
-        reading.volts = true;
+    const std::optional<DropUnit> unit = unitAtEnd(number);
+    if (unit) {
+        number.remove_suffix(unit->length);
+        reading.volts = unit->volts;
+        if (trimmed(number).empty()) {
+            reading.numbers.problem = "--drop: '" + printable(text) + "' has a unit and no number";
+            return reading;
+        }
     }
-    if (number.size() != text.size() && trimmed(number).empty()) {
-        reading.numbers.problem = "--drop: '" + printable(text) + "' has a unit and no number";
+    if (auto problem = unitInsideProblem(text, number, unit.has_value())) {
+        reading.numbers.problem = *problem;
         return reading;
     }
-    reading.numbers = readSweep(number, "--drop");
+    reading.numbers = unit ? readSweepBeforeUnit(number, "--drop") : readSweep(number, "--drop");
     return reading;
 }
 

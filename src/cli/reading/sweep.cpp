@@ -33,11 +33,17 @@ std::uint64_t stepsTo(Extended quotient) {
     return Extended(1.0f) - fraction <= tolerance ? floor + 1 : floor;
 }
 
-SweepReading readRange(std::string_view text, const std::string& what) {
+// Whether the text is a number with a decimal comma; two whole numbers
+// joined by a comma are one only when no unit follows them.
+bool isDecimalComma(std::string_view text, bool unitFollows) {
+    return looksLikeDecimalComma(text) || (!unitFollows && isWholeNumbersWithComma(text));
+}
+
+SweepReading readRange(std::string_view text, const std::string& what, bool unitFollows) {
     const std::vector<std::string_view> parts = split(text, ':');
     const std::string quoted = "'" + printable(text) + "'";
     for (std::string_view part : parts)
-        if (looksLikeDecimalComma(part)) return refused(decimalCommaProblem(text, what));
+        if (isDecimalComma(part, unitFollows)) return refused(decimalCommaProblem(text, what));
     if (parts.size() != 3) return refused(what + ": " + quoted + " is not START:STOP:STEP");
     if (text.find(',') != std::string_view::npos) return refused(what + ": " + quoted + " is a list or a range, not both");
     float ends[3] = {};
@@ -68,11 +74,20 @@ SweepReading readRange(std::string_view text, const std::string& what) {
     } catch (const Fault&) {
         return refused(what + ": " + quoted + " goes beyond the single-precision range, about 3.4E+38 (Overflow)");
     }
+    // A step below the spacing of the singles somewhere on the way stores
+    // two points as one single: the table would repeat rows and miss the
+    // steps asked for. The points move one way, so a repeat is two
+    // neighbours that are equal as numbers (-0 and 0 among them).
+    for (std::size_t k = 1; k < reading.values.size(); ++k) {
+        if (reading.values[k] == reading.values[k - 1])
+            return refused(what + ": " + quoted + ": the step is finer than the singles near " +
+                           shortestDecimal(reading.values[k]) + " (points would repeat)");
+    }
     return reading;
 }
 
-SweepReading readList(std::string_view text, const std::string& what) {
-    if (looksLikeDecimalComma(text)) return refused(decimalCommaProblem(text, what));
+SweepReading readList(std::string_view text, const std::string& what, bool unitFollows) {
+    if (isDecimalComma(text, unitFollows)) return refused(decimalCommaProblem(text, what));
     SweepReading reading;
     reading.sweep = true;
     for (std::string_view item : split(text, ',')) {
@@ -82,6 +97,14 @@ SweepReading readList(std::string_view text, const std::string& what) {
         reading.values.push_back(value.value);
     }
     return reading;
+}
+
+SweepReading readSweepOf(std::string_view text, const std::string& what, bool unitFollows) {
+    if (text.find(':') != std::string_view::npos) return readRange(text, what, unitFollows);
+    if (text.find(',') != std::string_view::npos) return readList(text, what, unitFollows);
+    const ValueReading reading = readValue(text, what);
+    if (!reading.problem.empty()) return {{}, false, reading.problem};
+    return {{reading.value}, false, {}};
 }
 
 }  // namespace
@@ -95,16 +118,38 @@ bool looksLikeDecimalComma(std::string_view text) {
     return false;
 }
 
-std::string decimalCommaProblem(std::string_view text, const std::string& what) {
-    return what + ": '" + printable(text) + "' is not a number: the decimal point is '.'";
+bool isWholeNumbersWithComma(std::string_view text) {
+    const std::string_view bare = trimmed(text);
+    const std::size_t comma = bare.find(',');
+    if (comma == std::string_view::npos) return false;
+    std::string_view first = bare.substr(0, comma);
+    const std::string_view second = bare.substr(comma + 1);
+    if (first.starts_with('+') || first.starts_with('-')) first.remove_prefix(1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(first) && digits(second);
 }
 
-SweepReading readSweep(std::string_view text, const std::string& what) {
-    if (text.find(':') != std::string_view::npos) return readRange(text, what);
-    if (text.find(',') != std::string_view::npos) return readList(text, what);
-    const ValueReading reading = readValue(text, what);
-    if (!reading.problem.empty()) return {{}, false, reading.problem};
-    return {{reading.value}, false, {}};
+std::string decimalCommaProblem(std::string_view text, const std::string& what) {
+    std::string problem = what + ": '" + printable(text) + "' is not a number: the decimal point is '.'";
+    // Two whole numbers may have been meant as a list; say how to write one,
+    // unless an item begins with 0 and a digit, which no list takes.
+    if (isWholeNumbersWithComma(text) && !looksLikeDecimalComma(text)) {
+        const std::string_view bare = trimmed(text);
+        const std::size_t comma = bare.find(',');
+        const std::string first = printable(bare.substr(0, comma));
+        const std::string second = printable(bare.substr(comma + 1));
+        problem += " (for a list of " + first + " and " + second + ", write '" + first + ", " + second + "' or " +
+                   first + ".0," + second + ")";
+    }
+    return problem;
+}
+
+SweepReading readSweep(std::string_view text, const std::string& what) { return readSweepOf(text, what, false); }
+
+SweepReading readSweepBeforeUnit(std::string_view text, const std::string& what) {
+    return readSweepOf(text, what, true);
 }
 
 }  // namespace shuntcalc::cli

@@ -36,14 +36,30 @@ struct Sweep {
 };
 
 // `what` names the option in a message ("--ih: ..."). A plain number is read
-// by readValue. A list item that begins with 0 and a digit ("0,001",
-// "1,05") is taken for a decimal comma and refused as one.
+// by readValue. A number written with a decimal comma is refused, never
+// taken for a list: a list item that begins with 0 and a digit ("0,001",
+// "1,05"), and two whole numbers joined by one comma alone ("1,5", "-12,75"),
+// which is a list only with a blank after the comma ("1, 5") or a point on
+// an item ("1.0,5"). A range whose points would not all differ as singles
+// (a step below their spacing there) is refused.
 SweepReading readSweep(std::string_view text, const std::string& what);
 
+// As readSweep, for the numbers before a unit ("60,75" of "60,75mV"): a
+// unit after them marks a list, so two whole numbers joined by a comma are
+// two values there.
+SweepReading readSweepBeforeUnit(std::string_view text, const std::string& what);
+
 // Whether the text is a decimal written with a comma: an item of a list
-// that begins with 0 and a digit. The meter's pair uses the same rule.
+// that begins with 0 and a digit. The meter's pair uses this rule alone, as
+// two whole numbers are its very form ("1,5" is 1 A through 5 ohm).
 bool looksLikeDecimalComma(std::string_view text);
-// "--rh: '0,001' is not a number: the decimal point is '.'"
+// Whether the text, without the blanks around it, is two whole numbers
+// joined by one comma with a digit on each side: a sign may stand before
+// the first, nothing else but digits.
+bool isWholeNumbersWithComma(std::string_view text);
+// "--rh: '0,001' is not a number: the decimal point is '.'", and for two
+// whole numbers the two ways to write them as a list: "(for a list of 1
+// and 5, write '1, 5' or 1.0,5)".
 std::string decimalCommaProblem(std::string_view text, const std::string& what);
 
 }  // namespace shuntcalc::cli

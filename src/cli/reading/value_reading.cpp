@@ -8,10 +8,10 @@ namespace shuntcalc::cli {
 
 ValueReading readValue(std::string_view text, const std::string& what) {
     const NumberReading reading = readNumber(text);
-    if (reading.status == NumberStatus::Ok) return {reading.value, {}};
+    if (reading.status == NumberStatus::Ok && reading.anyDigit) return {reading.value, {}};
     const std::string quoted = "'" + printable(text) + "'";
     switch (reading.status) {
-    case NumberStatus::Ok: break;
+    case NumberStatus::Ok: return {0.0f, what + ": " + quoted + " is not a number: it has no digit"};
     case NumberStatus::Invalid: return {0.0f, what + ": " + quoted + " is not a number (Redo from start)"};
     case NumberStatus::Overflow:
         // The number reader's own error, as the prompt names it.

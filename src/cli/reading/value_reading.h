@@ -21,7 +21,9 @@ struct ValueReading {
 };
 
 // `what` names the option or column in the message: "--rh: 'abc' is not a
-// number (Redo from start)".
+// number (Redo from start)". A value with no digit ("-", ".", "&H"), which
+// the prompt reads as 0, is refused: "--rh: '-' is not a number: it has no
+// digit".
 ValueReading readValue(std::string_view text, const std::string& what);
 
 // Why the text is no code of the material table, or none.

@@ -50,8 +50,8 @@ private:
     std::size_t pos_ = 0;
 };
 
-NumberReading finish(Cursor& cursor, float value) {
-    return {cursor.restIsSpace() ? NumberStatus::Ok : NumberStatus::Invalid, value};
+NumberReading finish(Cursor& cursor, float value, bool anyDigit) {
+    return {cursor.restIsSpace() ? NumberStatus::Ok : NumberStatus::Invalid, value, anyDigit};
 }
 
 // &H (hexadecimal), &O or & alone (octal): an integer written without blanks.
@@ -66,6 +66,7 @@ NumberReading readRadixNumber(Cursor& cursor, bool negative) {
         cursor.take();
     }
     std::uint64_t value = 0;
+    bool anyDigit = false;
     bool tooLong = false;
     while (!cursor.atEnd()) {
         const char c = upper(cursor.peek());
@@ -74,13 +75,14 @@ NumberReading readRadixNumber(Cursor& cursor, bool negative) {
         if (radix == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
         if (digit < 0 || digit >= radix) break;
         cursor.take();
+        anyDigit = true;
         value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
         if (value > 0xFFFF'FFFFu) {
             tooLong = true;
             value = 0xFFFF'FFFFu;  // kept bounded while the digits are skipped
         }
     }
-    if (tooLong) return {NumberStatus::Overflow, 0.0f};
+    if (tooLong) return {NumberStatus::Overflow, 0.0f, true};
     std::int64_t integer = 0;
     if (value < 0x1'0000u) {
         integer = value >= 0x8000u ? static_cast<std::int64_t>(value) - 0x1'0000 : static_cast<std::int64_t>(value);
@@ -89,7 +91,7 @@ NumberReading readRadixNumber(Cursor& cursor, bool negative) {
     }
     if (negative) integer = -integer;
     // Through double, like every reading; a 32-bit integer is exact there.
-    return finish(cursor, static_cast<float>(static_cast<double>(integer)));
+    return finish(cursor, static_cast<float>(static_cast<double>(integer)), anyDigit);
 }
 
 // The decimal number as written: its significant digits, where the point
@@ -205,13 +207,13 @@ NumberReading readDecimalNumber(Cursor& cursor, bool negative) {
     if (!cursor.atEnd()) {
         const char mark = cursor.peek();
         if ((mark == '%' || mark == '&') && (converted.overflow || !fitsIntegerMark(number, converted.value, mark)))
-            return {NumberStatus::TypeMismatch, 0.0f};
+            return {NumberStatus::TypeMismatch, 0.0f, number.anyMantissaDigit};
         if (mark == '!' || mark == '#' || mark == '%' || mark == '&') cursor.take();
     }
 
     if (converted.overflow || std::fabs(converted.value) >= kSingleOverflow)
-        return {NumberStatus::Overflow, 0.0f};
-    return finish(cursor, static_cast<float>(converted.value));
+        return {NumberStatus::Overflow, 0.0f, true};
+    return finish(cursor, static_cast<float>(converted.value), number.anyMantissaDigit);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ enum class NumberStatus {
 struct NumberReading {
     NumberStatus status = NumberStatus::Ok;
     float value = 0.0f;
+    // Whether the number has a digit of its radix. The prompt takes a line
+    // without one ("", "-", ".", "&H") as 0, as it always has; the command
+    // line, where such a value is a slip, refuses it.
+    bool anyDigit = false;
 };
 
 // The text is code-page-866 bytes as typed.
