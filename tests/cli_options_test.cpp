@@ -116,7 +116,7 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
         {{"--meter", "1,2", "--drop", "75"}, "--drop cannot be used together with --meter"},
         {{"--drop", "75", "--drop", "60"}, "--drop: given more than once"},
         {{"--drop", "75mA"}, "--drop: '75mA' is not a number (Redo from start)"},
-        {{"--drop", "60mV,75mV"}, "--drop: '60mV,75mV': the unit goes once, at the end: 60,75mV"},
+        {{"--drop", "60mV,75mV"}, "--drop: '60mV,75mV': the unit goes once, at the end: '60, 75mV'"},
         {{"--meter", "0,05"},
          "--meter: '0,05' is not IM,RM, the full-scale current and the resistance of the meter (the decimal point is '.')"},
         {{"--drop", "75", "--th", "50", "-m", "cu"}, "missing --current (--ih): the resistance from --drop needs it"},
@@ -261,7 +261,7 @@ TEST(CliOptions, TheDropAndTheMeterStandInForTheResistance) {
     EXPECT_FALSE(drop.inputs.has(Input::Resistance));
     EXPECT_TRUE(drop.sweeps.empty());
 
-    const CommandLine swept = parse({"--drop", "60,75mV", "--ih", "50", "--th", "50", "-m", "cu"});
+    const CommandLine swept = parse({"--drop", "60, 75mV", "--ih", "50", "--th", "50", "-m", "cu"});
     ASSERT_EQ(swept.sweeps.size(), 1u);
     EXPECT_FALSE(swept.sweeps[0].input);
     EXPECT_EQ(swept.sweeps[0].values, (std::vector<float>{60.0f, 75.0f}));

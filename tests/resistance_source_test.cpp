@@ -193,25 +193,30 @@ TEST(ResistanceSource, DropsAndMetersAsTheyAreWritten) {
         {"60:100:20mV", {60.0f, 80.0f, 100.0f}, false, ""},
         {"0.06,0.075V", {0.06f, 0.075f}, true, ""},
         {"mV", {}, false, "--drop: 'mV' has a unit and no number"},
-        {"0,075V", {}, true, "--drop: '0,075' is not a number: the decimal point is '.'"},
+        {"0,075V", {}, true, "--drop: '0,075V' is not a number: the decimal point is '.'"},
         // The unit in any case.
         {"75mv", {75.0f}, false, ""},
         {"75MV", {75.0f}, false, ""},
         {"75 Mv", {75.0f}, false, ""},
         {"75v", {75.0f}, true, ""},
         {"0.075 v ", {0.075f}, true, ""},
-        {"60,75mv", {60.0f, 75.0f}, false, ""},
+        {"60, 75mv", {60.0f, 75.0f}, false, ""},
         {"v", {}, true, "--drop: 'v' has a unit and no number"},
-        // A unit on a list makes it one; without, two whole numbers joined
-        // by a comma are a decimal comma, as for every number.
-        {"60,75mV", {60.0f, 75.0f}, false, ""},
-        {"1,5V", {1.0f, 5.0f}, true, ""},
+        // Two whole numbers joined by a comma alone are a decimal comma, as
+        // for every number, with a unit too (60.75 mV, 1.5 V).
+        {"60,75mV", {}, false,
+         "--drop: '60,75mV' is not a number: the decimal point is '.' (for a list of 60 and 75, write '60, 75mV' or "
+         "60.0,75mV)"},
+        {"1,5V", {}, true,
+         "--drop: '1,5V' is not a number: the decimal point is '.' (for a list of 1 and 5, write '1, 5V' or 1.0,5V)"},
+        {"60, 75mV", {60.0f, 75.0f}, false, ""},
         {"60,75", {}, false,
          "--drop: '60,75' is not a number: the decimal point is '.' (for a list of 60 and 75, write '60, 75' or 60.0,75)"},
         {"60, 75", {60.0f, 75.0f}, false, ""},
         // The unit goes once, after the last value.
-        {"60mV,75mV", {}, false, "--drop: '60mV,75mV': the unit goes once, at the end: 60,75mV"},
-        {"60mv, 75", {}, false, "--drop: '60mv, 75': the unit goes once, at the end: 60,75mv"},
+        {"60mV,75mV", {}, false, "--drop: '60mV,75mV': the unit goes once, at the end: '60, 75mV'"},
+        {"60mv, 75", {}, false, "--drop: '60mv, 75': the unit goes once, at the end: '60, 75mv'"},
+        {"60mV,75mV,100mV", {}, false, "--drop: '60mV,75mV,100mV': the unit goes once, at the end: 60,75,100mV"},
         {"60mV:100mV:20mV", {}, false, "--drop: '60mV:100mV:20mV': the unit goes once, at the end: 60:100:20mV"},
         {"0.06V,0.075V,0.1V", {}, true, "--drop: '0.06V,0.075V,0.1V': the unit goes once, at the end: 0.06,0.075,0.1V"},
         {"60mV,0.075V", {}, true, "--drop: '60mV,0.075V': the unit goes once, at the end, the same for every value"},

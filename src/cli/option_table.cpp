@@ -339,10 +339,9 @@ are the usual ones), or with its unit in any case,
 a list or a range of drops has its unit once, at its end
 .RB ( 60,75,100mV ),
 and a unit on an earlier value is a usage error.
-With a unit a list is a list, so that
-.B 60,75mV
-is 60 and 75 mV; without one, the comma between two whole numbers is a
-decimal comma, as for every number.
+Two whole numbers joined by a comma alone are a decimal comma with a unit
+too, as for every number: the list of 60 and 75 mV is
+.BR \(aq60,\ 75mV\(aq .
 The resistance is
 .IR U / ih ,
 formed in extended precision and stored once as a single, like every

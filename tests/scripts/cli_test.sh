@@ -381,7 +381,7 @@ usage "--meter: the current of 1 A does not exceed the meter's full-scale curren
 usage "--drop cannot be used together with --resistance" --drop 75 --rh 0.001 --ih 50 --th 50 -m cu
 usage "--rh: '0,001' is not a number: the decimal point is '.'" --rh 0,001 --ih 10 --th 50 -m cu
 usage "--ih: '1,5' is not a number: the decimal point is '.' (for a list of 1 and 5, write '1, 5' or 1.0,5)" --rh 0.001 --ih 1,5 --th 50 -m cu
-usage "--drop: '60mV,75mV': the unit goes once, at the end: 60,75mV" --drop 60mV,75mV --ih 10 --th 50 -m cu
+usage "--drop: '60mV,75mV': the unit goes once, at the end: '60, 75mV'" --drop 60mV,75mV --ih 10 --th 50 -m cu
 for empty in - . + '&H' '&O'; do
     usage "--ih: '$empty' is not a number: it has no digit" --rh 0.001 --ih "$empty" --th 50 -m cu
 done
@@ -393,7 +393,7 @@ run sweep --rh 0.001 --ih 5:20:5 --th 50 -m cu
 [ "$status" -eq 0 ] && [ ! -s "$work/sweep.err" ] || fail "--ih 5:20:5: status $status, $(cat "$work/sweep.err")"
 [ "$(cut -d, -f1,5 "$work/sweep.out" | tr '\n' ' ')" = "line,current 1,5 2,10 3,15 4,20 " ] ||
     fail "--ih 5:20:5 rows: $(cat "$work/sweep.out")"
-run sweepjson --drop 60,75mV --ih 25:50:25 --th "0, 50" -m cu --format json
+run sweepjson --drop "60, 75mV" --ih 25:50:25 --th "0, 50" -m cu --format json
 [ "$status" -eq 1 ] || fail "a sweep with failing rows exited with $status"
 [ "$(wc -l < "$work/sweepjson.out")" -eq 8 ] || fail "2 x 2 x 2 sweep: $(cat "$work/sweepjson.out")"
 grep -q '^{"schema": 1, "line": 1, "error": "cannot compute the diameter: the overheating is 0 (division by zero)"}$' "$work/sweepjson.out" ||

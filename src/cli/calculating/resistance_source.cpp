@@ -59,6 +59,13 @@ std::optional<std::string> unitInsideProblem(std::string_view text, std::string_
     if (!inside) return std::nullopt;
     const std::string problem = "--drop: '" + printable(text) + "': the unit goes once, at the end";
     if (mixed) return problem + ", the same for every value";
+    // Two whole numbers joined by a comma alone would be a decimal comma:
+    // the list of two takes a blank after it, and the shell's quotes.
+    if (isWholeNumbersWithComma(rewritten)) {
+        const std::size_t comma = rewritten.find(',');
+        return problem + ": '" + printable(rewritten.substr(0, comma + 1) + " " + rewritten.substr(comma + 1) + unit) +
+               "'";
+    }
     return problem + ": " + printable(rewritten + unit);
 }
 
@@ -85,7 +92,7 @@ DropReading readDrop(std::string_view text) {
         reading.numbers.problem = *problem;
         return reading;
     }
-    reading.numbers = unit ? readSweepBeforeUnit(number, "--drop") : readSweep(number, "--drop");
+    reading.numbers = readSweep(number, "--drop", text.substr(number.size()));
     return reading;
 }
 

@@ -32,8 +32,8 @@ std::string sourceOption(const ResistanceSource& source);
 
 // --drop's value: a number or a sweep of numbers, in mV, or with "mV" or
 // "V" after it in any case ("75mV", "75mv", "0.075V", "60,75,100mV"); the
-// unit is the whole value's, written once at its end, and a list with a
-// unit is a list even of two whole numbers ("60,75mV").
+// unit is the whole value's, written once at its end. Two whole numbers
+// joined by a comma are a decimal comma with a unit too ("60,75mV").
 struct DropReading {
     SweepReading numbers;
     bool volts = false;

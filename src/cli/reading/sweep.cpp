@@ -33,17 +33,13 @@ std::uint64_t stepsTo(Extended quotient) {
     return Extended(1.0f) - fraction <= tolerance ? floor + 1 : floor;
 }
 
-// Whether the text is a number with a decimal comma; two whole numbers
-// joined by a comma are one only when no unit follows them.
-bool isDecimalComma(std::string_view text, bool unitFollows) {
-    return looksLikeDecimalComma(text) || (!unitFollows && isWholeNumbersWithComma(text));
-}
+bool isDecimalComma(std::string_view text) { return looksLikeDecimalComma(text) || isWholeNumbersWithComma(text); }
 
-SweepReading readRange(std::string_view text, const std::string& what, bool unitFollows) {
+SweepReading readRange(std::string_view text, const std::string& what, std::string_view unit) {
     const std::vector<std::string_view> parts = split(text, ':');
     const std::string quoted = "'" + printable(text) + "'";
     for (std::string_view part : parts)
-        if (isDecimalComma(part, unitFollows)) return refused(decimalCommaProblem(text, what));
+        if (isDecimalComma(part)) return refused(decimalCommaProblem(text, what, unit));
     if (parts.size() != 3) return refused(what + ": " + quoted + " is not START:STOP:STEP");
     if (text.find(',') != std::string_view::npos) return refused(what + ": " + quoted + " is a list or a range, not both");
     float ends[3] = {};
@@ -86,8 +82,8 @@ SweepReading readRange(std::string_view text, const std::string& what, bool unit
     return reading;
 }
 
-SweepReading readList(std::string_view text, const std::string& what, bool unitFollows) {
-    if (isDecimalComma(text, unitFollows)) return refused(decimalCommaProblem(text, what));
+SweepReading readList(std::string_view text, const std::string& what, std::string_view unit) {
+    if (isDecimalComma(text)) return refused(decimalCommaProblem(text, what, unit));
     SweepReading reading;
     reading.sweep = true;
     for (std::string_view item : split(text, ',')) {
@@ -99,9 +95,9 @@ SweepReading readList(std::string_view text, const std::string& what, bool unitF
     return reading;
 }
 
-SweepReading readSweepOf(std::string_view text, const std::string& what, bool unitFollows) {
-    if (text.find(':') != std::string_view::npos) return readRange(text, what, unitFollows);
-    if (text.find(',') != std::string_view::npos) return readList(text, what, unitFollows);
+SweepReading readSweepOf(std::string_view text, const std::string& what, std::string_view unit) {
+    if (text.find(':') != std::string_view::npos) return readRange(text, what, unit);
+    if (text.find(',') != std::string_view::npos) return readList(text, what, unit);
     const ValueReading reading = readValue(text, what);
     if (!reading.problem.empty()) return {{}, false, reading.problem};
     return {{reading.value}, false, {}};
@@ -131,8 +127,9 @@ bool isWholeNumbersWithComma(std::string_view text) {
     return digits(first) && digits(second);
 }
 
-std::string decimalCommaProblem(std::string_view text, const std::string& what) {
-    std::string problem = what + ": '" + printable(text) + "' is not a number: the decimal point is '.'";
+std::string decimalCommaProblem(std::string_view text, const std::string& what, std::string_view unit) {
+    const std::string written = printable(unit);
+    std::string problem = what + ": '" + printable(text) + written + "' is not a number: the decimal point is '.'";
     // Two whole numbers may have been meant as a list; say how to write one,
     // unless an item begins with 0 and a digit, which no list takes.
     if (isWholeNumbersWithComma(text) && !looksLikeDecimalComma(text)) {
@@ -140,16 +137,14 @@ std::string decimalCommaProblem(std::string_view text, const std::string& what) 
         const std::size_t comma = bare.find(',');
         const std::string first = printable(bare.substr(0, comma));
         const std::string second = printable(bare.substr(comma + 1));
-        problem += " (for a list of " + first + " and " + second + ", write '" + first + ", " + second + "' or " +
-                   first + ".0," + second + ")";
+        problem += " (for a list of " + first + " and " + second + ", write '" + first + ", " + second + written +
+                   "' or " + first + ".0," + second + written + ")";
     }
     return problem;
 }
 
-SweepReading readSweep(std::string_view text, const std::string& what) { return readSweepOf(text, what, false); }
-
-SweepReading readSweepBeforeUnit(std::string_view text, const std::string& what) {
-    return readSweepOf(text, what, true);
+SweepReading readSweep(std::string_view text, const std::string& what, std::string_view unit) {
+    return readSweepOf(text, what, unit);
 }
 
 }  // namespace shuntcalc::cli

@@ -41,13 +41,10 @@ struct Sweep {
 // "1,05"), and two whole numbers joined by one comma alone ("1,5", "-12,75"),
 // which is a list only with a blank after the comma ("1, 5") or a point on
 // an item ("1.0,5"). A range whose points would not all differ as singles
-// (a step below their spacing there) is refused.
-SweepReading readSweep(std::string_view text, const std::string& what);
-
-// As readSweep, for the numbers before a unit ("60,75" of "60,75mV"): a
-// unit after them marks a list, so two whole numbers joined by a comma are
-// two values there.
-SweepReading readSweepBeforeUnit(std::string_view text, const std::string& what);
+// (a step below their spacing there) is refused. `unit`, as written after
+// the numbers (--drop's "mV"), is quoted with them in the messages; it
+// changes nothing else: "60,75mV" is a decimal comma as "60,75" is.
+SweepReading readSweep(std::string_view text, const std::string& what, std::string_view unit = {});
 
 // Whether the text is a decimal written with a comma: an item of a list
 // that begins with 0 and a digit. The meter's pair uses this rule alone, as
@@ -60,6 +57,6 @@ bool isWholeNumbersWithComma(std::string_view text);
 // "--rh: '0,001' is not a number: the decimal point is '.'", and for two
 // whole numbers the two ways to write them as a list: "(for a list of 1
 // and 5, write '1, 5' or 1.0,5)".
-std::string decimalCommaProblem(std::string_view text, const std::string& what);
+std::string decimalCommaProblem(std::string_view text, const std::string& what, std::string_view unit = {});
 
 }  // namespace shuntcalc::cli
