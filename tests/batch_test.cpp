@@ -426,6 +426,31 @@ TEST(Batch, ControlCharactersOfTheFileAreEscapedInEveryMessage) {
         << header.summary.fatalError;
 }
 
+TEST(Batch, KeptCellsReachATerminalEscapedAndAFileAsTheyAre) {
+    const std::string file = "ih,note\n10,\x1b]0;pwned\x07\x1b[2J\u202e\n10,=1+2\nx,@x\n";
+    struct Row {
+        const char* name;
+        CsvText text;
+        std::vector<std::string> cells;  // the note of each row
+    };
+    const std::vector<Row> rows = {
+        {"into a file", {false, false}, {"\x1b]0;pwned\x07\x1b[2J\u202e", "=1+2", "@x"}},
+        {"onto a terminal", {true, false}, {"\\033]0;pwned\\007\\033[2J\\342\\200\\256", "=1+2", "@x"}},
+        {"with --csv-safe", {false, true}, {"\x1b]0;pwned\x07\x1b[2J\u202e", "\"'=1+2\"", "\"'@x\""}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BatchSettings settings = copperAt50();
+        settings.keep = {"note"};
+        settings.csvText = row.text;
+        const BatchRun csv = run(file, settings);
+        ASSERT_EQ(csv.lines.size(), 4u);
+        for (std::size_t i = 0; i < row.cells.size(); ++i)
+            EXPECT_TRUE(csv.lines[i + 1].starts_with(std::to_string(i + 2) + "," + row.cells[i] + ","))
+                << csv.lines[i + 1];
+    }
+}
+
 // A header and then the same row without end, as `(echo ih; yes 5)` gives,
 // up to `limit` bytes so that a run that never stops still ends: it counts
 // how much was taken.

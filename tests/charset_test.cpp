@@ -52,6 +52,9 @@ TEST_F(LocaleVariables, CharsetComesFromTheFirstSetVariable) {
         {nullptr, "sr_RS.ISO-8859-5@latin", nullptr, "ISO-8859-5"},
         {"ru_RU.KOI8-R", "C.UTF-8", "C.UTF-8", "KOI8-R"},
         {nullptr, nullptr, "ru_RU", "UTF-8"},
+        // What the command line's text then refuses, by the name alone too.
+        {"x.UTF-16", nullptr, "C.UTF-8", "UTF-16"},
+        {nullptr, "xx_XX.IBM037", nullptr, "IBM037"},
     };
     for (const Case& c : cases) {
         for (const char* name : kNames) ::unsetenv(name);

@@ -171,6 +171,14 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
          "--wire needs a round-wire design (an overheating, no diameter or width, a thickness of 0 or none), not the "
          "strip design"},
         {{"--batch", "x.csv", "--format", "text"}, "--format text cannot be used with --batch (csv or json)"},
+        // --csv-safe guards a CSV only: with any other output it would promise what it does not do.
+        {{"--rh", "1", "--ih", "1", "--th", "1", "-m", "cu", "--csv-safe"},
+         "--csv-safe needs CSV output (--format csv; --batch and the ranges write CSV unless --format json)"},
+        {{"--batch", "x.csv", "--format", "json", "--csv-safe"},
+         "--csv-safe needs CSV output (--format csv; --batch and the ranges write CSV unless --format json)"},
+        {{"--rh", "1", "--ih", "1,2", "--th", "1", "-m", "cu", "--format", "json", "--csv-safe"},
+         "--csv-safe needs CSV output (--format csv; --batch and the ranges write CSV unless --format json)"},
+        {{"--csv-safe", "--list-materials"}, "--list-materials cannot be used together with --csv-safe"},
         {{"--batch", "x.csv", "--dh", "1", "--th", "1"}, "--overheating cannot be used together with --diameter"},
         // An empty value is no 0 here, whatever the option.
         {{"--rh", ""}, "--rh: the value is empty"},
@@ -279,6 +287,17 @@ TEST(CliOptions, TheDropAndTheMeterStandInForTheResistance) {
 
 TEST(CliOptions, KeptColumnsInTheirOrder) {
     EXPECT_EQ(parse({"--batch", "x.csv", "--keep", " id ,Name,rh"}).keep, (std::vector<std::string>{"id", "Name", "rh"}));
+}
+
+TEST(CliOptions, CsvSafeGoesWithEveryCsvOutput) {
+    const Args lines[] = {
+        {"--batch", "x.csv", "--csv-safe"},
+        {"--batch", "x.csv", "--format", "csv", "--csv-safe"},
+        {"--rh", "1", "--ih", "1", "--th", "1", "-m", "cu", "--format", "csv", "--csv-safe"},
+        {"--rh", "1", "--ih", "1,2", "--th", "1", "-m", "cu", "--csv-safe"},
+    };
+    for (const Args& args : lines) EXPECT_TRUE(parse(args).csvSafe) << args.front();
+    EXPECT_FALSE(parse({"--batch", "x.csv"}).csvSafe);
 }
 
 TEST(CliOptions, BatchNeedsNoInputsAndDefaultsToCsv) {

@@ -114,6 +114,107 @@ TEST(CliOutput, JsonEscapesWhatAnErrorQuotes) {
     EXPECT_EQ(json["error"], "current: 'a\"b\\c\x01' is not a number \xEF\xBF\xBD");  // a bad byte becomes U+FFFD
 }
 
+TEST(CliOutput, JsonEscapesControlAndInvisibleFormatCharactersAndReadsBackTheSame) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string json;
+    };
+    const std::vector<Row> rows = {
+        {"C0, by the library", "\x1b[2J", R"("\u001b[2J")"},
+        {"DEL", "a\x7f", R"("a\u007f")"},
+        {"C1 in UTF-8", "\xc2\x9b" "2J\xc2\x80\xc2\x9f", R"("\u009b2J\u0080\u009f")"},
+        {"right-to-left override", "invoice\u202eslx.csv", R"("invoice\u202eslx.csv")"},
+        {"BOM, word joiner, soft hyphen", "\ufeff\u2060\u00ad", R"("\ufeff\u2060\u00ad")"},
+        {"a tag character, as a surrogate pair", "\U000E0041", R"("\udb40\udc41")"},
+        {"letters and a no-break space stay", "Медь\u00a0\u00e9\u2010", "\"Медь\u00a0\u00e9\u2010\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(jsonText(row.text), row.json);
+        EXPECT_EQ(nlohmann::json::parse(jsonText(row.text)).get<std::string>(), row.text);
+    }
+    // Kept cells and errors are strings like any other.
+    const KeptCell kept[] = {{"note", "\xc2\x9b" "2J\u202e"}};
+    const std::string error = errorJson(3, "bad", kept);
+    EXPECT_NE(error.find(R"("note": "\u009b2J\u202e")"), std::string::npos) << error;
+    const std::string outcome = outcomeJson(calculateOutcome(copperWire(), std::nullopt), 3, JsonLayout::OneLine, kept);
+    EXPECT_NE(outcome.find(R"("note": "\u009b2J\u202e")"), std::string::npos) << outcome;
+}
+
+TEST(CliOutput, CsvTextCellsEscapedForATerminalAndGuardedAgainstFormulas) {
+    const CsvText file{false, false};
+    const CsvText terminal{true, false};
+    const CsvText guarded{false, true};
+    const CsvText both{true, true};
+    struct Row {
+        const char* name;
+        std::string cell;
+        CsvText text;
+        std::string written;
+    };
+    const std::vector<Row> rows = {
+        {"plain text under both rules", "copper 1", both, "copper 1"},
+        {"a title sequence into a file", "\x1b]0;T\x07\x1b[2J", file, "\x1b]0;T\x07\x1b[2J"},
+        {"a title sequence onto a terminal", "\x1b]0;T\x07\x1b[2J", terminal, "\\033]0;T\\007\\033[2J"},
+        {"C1 in UTF-8 onto a terminal", "a\xc2\x9b" "2J", terminal, "a\\302\\2332J"},
+        {"a bidi override onto a terminal", "x\u202ey", terminal, "x\\342\\200\\256y"},
+        {"a bidi override into a file", "x\u202ey", file, "x\u202ey"},
+        {"CR LF onto a terminal need no quotes", "a\r\nb", terminal, "a\\r\\nb"},
+        {"CR LF into a file are quoted", "a\r\nb", file, "\"a\r\nb\""},
+        {"a backslash onto a terminal", "a\\b", terminal, "a\\\\b"},
+        {"a comma and a quote still quoted", "a,\"\x1b", terminal, "\"a,\"\"\\033\""},
+        {"a formula unguarded", "=1+2", terminal, "=1+2"},
+        {"=", "=1+2", guarded, "\"'=1+2\""},
+        {"+", "+cmd|' /C calc'!A0", guarded, "\"'+cmd|' /C calc'!A0\""},
+        {"- before a formula", "-2+3", guarded, "\"'-2+3\""},
+        {"@", "@SUM(A1)", guarded, "\"'@SUM(A1)\""},
+        {"tab", "\tx", guarded, "\"'\tx\""},
+        {"CR", "\rx", guarded, "\"'\rx\""},
+        {"quotes inside a guarded cell", "=\"x\"", guarded, "\"'=\"\"x\"\"\""},
+        {"guarded and escaped", "=\x1b", both, "\"'=\\033\""},
+        {"a tab escaped and guarded", "\tx", both, "\"'\\tx\""},
+        {"a lone minus", "-", guarded, "\"'-\""},
+        {"no number: an exponent without digits", "-1e", guarded, "\"'-1e\""},
+        {"no number: two points", "-1.2.3", guarded, "\"'-1.2.3\""},
+        {"no number: no mantissa", "-e5", guarded, "\"'-e5\""},
+        {"a negative number stays", "-5", both, "-5"},
+        {"a number with a plus and an exponent", "+1.5e3", both, "+1.5e3"},
+        {"a point first", "-.5", guarded, "-.5"},
+        {"an exponent's sign", "-2E-3", guarded, "-2E-3"},
+        {"a formula character later on", "a=1", guarded, "a=1"},
+        {"empty", "", both, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(csvRecord({row.cell}, row.text), row.written + "\n");
+    }
+}
+
+TEST(CliOutput, BatchRecordsApplyTheRulesToKeptCellsAndLeaveTheFiguresAlone) {
+    const Outcome outcome = calculateOutcome(copperWire(), std::nullopt);
+    const CsvColumns columns{false, true};
+    const KeptCell plain[] = {{"note", "n"}};
+    const KeptCell risky[] = {{"note", "=1+2\x1b"}};
+    std::string unguarded;
+    appendCsvRecord(unguarded, outcome, 3, columns, plain);
+    ASSERT_TRUE(unguarded.starts_with("3,n,")) << unguarded;
+    std::string guarded;
+    appendCsvRecord(guarded, outcome, 3, columns, risky, {true, true});
+    EXPECT_EQ(guarded, "3,\"'=1+2\\033\"," + unguarded.substr(4));
+
+    // An error quotes the input escaped already: it is not escaped a second
+    // time, only guarded when it starts like a formula.
+    const std::string message = "current: '\\033' is not a number";
+    std::string error;
+    appendCsvErrorRecord(error, 4, message, columns, risky, {true, false});
+    EXPECT_TRUE(error.starts_with("4,=1+2\\033,")) << error;
+    EXPECT_TRUE(error.ends_with("," + message + "\n")) << error;
+    std::string formula;
+    appendCsvErrorRecord(formula, 4, "-drop", columns, {}, {true, true});
+    EXPECT_TRUE(formula.ends_with(",\"'-drop\"\n")) << formula;
+}
+
 TEST(CliOutput, CsvQuotesByRfc4180AndLeavesAbsentQuantitiesEmpty) {
     EXPECT_EQ(csvRecord({"a", "b,c", "say \"x\"", "two\nlines", ""}), "a,\"b,c\",\"say \"\"x\"\"\",\"two\nlines\",\n");
 

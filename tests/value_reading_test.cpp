@@ -1,9 +1,10 @@
 // Values of the command line and of batch cells: a number needs a digit of
 // its own radix, though the prompt takes a line without one as 0. Input
 // quoted in messages: shown as it is, except control characters (of any
-// kind a terminal could act on) and backslashes, which are escaped, and cut
-// short after 40 bytes of the shown text, never inside a character or an
-// escape.
+// kind a terminal could act on), invisible format characters (a bidi
+// override reverses what follows it) and backslashes, which are escaped,
+// and cut short after 40 bytes of the shown text, never inside a character
+// or an escape.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,6 +76,13 @@ TEST(ValueReading, QuotedInputShowsControlCharactersEscaped) {
         {"no-break space is no control", "\xc2\xa0", "\xc2\xa0"},
         {"a C1 byte of an 8-bit charset", "\x9b" "1", "\\2331"},
         {"a letter byte of an 8-bit charset", "\xcd\xc5\xc4\xd8", "\xcd\xc5\xc4\xd8"},
+        // Invisible format characters, byte by byte as C1 in UTF-8 is.
+        {"right-to-left override", "invoice\u202eslx.csv", "invoice\\342\\200\\256slx.csv"},
+        {"bidi isolate and its end", "\u2067a\u2069", "\\342\\201\\247a\\342\\201\\251"},
+        {"zero width space, RLM, BOM", "\u200b\u200f\ufeff", "\\342\\200\\213\\342\\200\\217\\357\\273\\277"},
+        {"soft hyphen and Arabic letter mark", "\u00ad\u061c", "\\302\\255\\330\\234"},
+        {"invisible plus and a tag character", "\u2064\U000E0041", "\\342\\201\\244\\363\\240\\201\\201"},
+        {"visible neighbours stay", "\u00ae\u2010\u2030\u2070\ufefe", "\u00ae\u2010\u2030\u2070\ufefe"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

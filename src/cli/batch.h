@@ -15,6 +15,7 @@
 #include "cli/calculating/resistance_source.h"
 #include "cli/calculating/standard_wire.h"
 #include "cli/reading/inputs.h"
+#include "cli/writing/csv_output.h"
 
 namespace shuntcalc::cli {
 
@@ -28,6 +29,7 @@ struct BatchSettings {
     std::vector<std::string> keep;  // columns copied to each output row, in this order
     std::optional<WireSeries> wire;
     BatchFormat format = BatchFormat::Csv;
+    CsvText csvText;  // how the CSV writes the kept cells and the errors
     std::string sourceName;  // for messages: the file name, or "standard input"
 };
 

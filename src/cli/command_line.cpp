@@ -52,6 +52,11 @@ int writeOutput(std::string_view text, int status) {
     return status;
 }
 
+// Whether standard output is a terminal: it then gets no C1 bytes in the
+// results' glyphs, and no control or invisible format character from the
+// input. The one place that asks.
+bool outputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 int runSingle(const CommandLine& line) {
     Outcome outcome;
     try {
@@ -62,9 +67,19 @@ int runSingle(const CommandLine& line) {
     }
     switch (line.format) {
     case OutputFormat::Text: {
+        // The text is written in the locale's charset, which has to keep
+        // ASCII as ASCII for the digits and the Latin letters to come out:
+        // the same charsets the interactive program refuses are refused
+        // here, with its words and its status. JSON and CSV are UTF-8
+        // whatever the locale.
+        const std::string charset = localeCharsetName();
+        if (!isUsableCharset(charset)) {
+            std::cerr << unusableCharsetMessage(charset) << '\n';
+            return kFailed;
+        }
         // The same rule as for the screens: a terminal gets no C1 bytes.
-        const GlyphUse use = ::isatty(STDOUT_FILENO) == 1 ? GlyphUse::Terminal : GlyphUse::Text;
-        return writeOutput(outcomeText(outcome, localeCharsetName(), use), kSuccess);
+        const GlyphUse use = outputIsTerminal() ? GlyphUse::Terminal : GlyphUse::Text;
+        return writeOutput(outcomeText(outcome, charset, use), kSuccess);
     }
     case OutputFormat::Json: return writeOutput(outcomeJson(outcome, std::nullopt, JsonLayout::Indented) + '\n', kSuccess);
     case OutputFormat::Csv: {
@@ -94,6 +109,7 @@ BatchSettings batchSettings(const CommandLine& line) {
     settings.keep = line.keep;
     settings.wire = line.wire;
     settings.format = line.format == OutputFormat::Json ? BatchFormat::Json : BatchFormat::Csv;
+    settings.csvText = {outputIsTerminal(), line.csvSafe};
     return settings;
 }
 

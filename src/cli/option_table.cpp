@@ -443,6 +443,37 @@ its CSV name, its JSON member, its unit and what it holds, likewise.)roff",
         .action = OptionAction::ListColumns,
         .input = Input::Resistance,
     },
+    {
+        .name = "csv-safe",
+        .code = "",
+        .letter = 0,
+        .argument = "",
+        .manualArgument = "",
+        .help = "CSV only: a text cell a spreadsheet would run as\n"
+                "a formula (= + - @ tab CR first) is written as\n"
+                "'text, quoted; the figures never change",
+        .manual = R"roff(with CSV output (a batch, a range or
+.BR "\-\-format csv" ):
+a text cell that begins with
+.BR = ", " + ", " \- " or " @ ,
+a tab or a carriage return, which a spreadsheet opening the file would run
+as a formula, is written with a single quote before it and between double
+quotes
+.RB ( "\(dq\(aq=1+2\(dq" ),
+as OWASP's page on CSV injection advises, so that the spreadsheet shows it
+as a text.
+The text cells are the kept columns, their names in the header and the
+errors; a cell that reads as a plain decimal number
+.RB ( \-5 ", " +1.5e3 )
+stays as it is, and the figures the program computes never change.
+Without the option every cell goes out as it stands.
+With JSON or text output it is a usage error: nothing there is opened as a
+spreadsheet.)roff",
+        .completion = ValueCompletion::Nothing,
+        .completionWords = "",
+        .action = OptionAction::CsvSafe,
+        .input = Input::Resistance,
+    },
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ enum class OptionAction {
     Drop,
     Meter,
     Keep,
+    CsvSafe,
     Help,
     Version,
 };

@@ -172,6 +172,11 @@ void checkComplete(const CommandLine& line, bool formatGiven) {
         checkKeptNames(line);
     }
     checkSweeps(line, formatGiven);
+    // Only a CSV reaches a spreadsheet: asked for with anything else, the
+    // option would promise a safety it does not give.
+    if (line.csvSafe && line.format != OutputFormat::Csv)
+        throw UsageError("--csv-safe needs CSV output (--format csv; --batch and the ranges write CSV unless "
+                         "--format json)");
     if (line.batchFile) {
         if (formatGiven && line.format == OutputFormat::Text)
             throw UsageError("--format text cannot be used with --batch (csv or json)");
@@ -293,6 +298,7 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
         case OptionAction::Keep:
             line.keep = keptColumns(text);
             break;
+        case OptionAction::CsvSafe: line.csvSafe = true; break;
         case OptionAction::Input: {
             SweepReading reading = readSweep(text, name);
             if (!reading.problem.empty()) throw UsageError(reading.problem);

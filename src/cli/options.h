@@ -32,6 +32,7 @@ struct CommandLine {
     OutputFormat format = OutputFormat::Text;  // csv for a batch or a sweep unless given
     std::optional<std::string> batchFile;      // "-" for standard input
     std::optional<WireSeries> wire;
+    bool csvSafe = false;  // --csv-safe: text cells a spreadsheet would run are written as texts
 };
 
 // One line naming the option and the problem.

@@ -23,14 +23,14 @@ class RowOutput {
 public:
     RowOutput(std::ostream& out, const BatchSettings& settings, BatchSummary& summary)
         : out_(out), summary_(summary), csv_(settings.format == BatchFormat::Csv),
-          columns_{settings.wire.has_value(), true} {
+          columns_{settings.wire.has_value(), true}, text_(settings.csvText) {
         buffer_.reserve(kWriteSize + 4096);
-        if (csv_) buffer_ += csvRecord(csvHeader(columns_, settings.keep));
+        if (csv_) buffer_ += csvRecord(csvHeader(columns_, settings.keep), text_);
     }
 
     void outcome(const Outcome& outcome, long line, std::span<const KeptCell> kept) {
         if (csv_) {
-            appendCsvRecord(buffer_, outcome, line, columns_, kept);
+            appendCsvRecord(buffer_, outcome, line, columns_, kept, text_);
         } else {
             buffer_ += outcomeJson(outcome, line, JsonLayout::OneLine, kept);
             buffer_ += '\n';
@@ -39,7 +39,7 @@ public:
     void error(long line, std::string_view message, std::span<const KeptCell> kept) {
         ++summary_.failedRows;
         if (csv_) {
-            appendCsvErrorRecord(buffer_, line, message, columns_, kept);
+            appendCsvErrorRecord(buffer_, line, message, columns_, kept, text_);
         } else {
             buffer_ += errorJson(line, message, kept);
             buffer_ += '\n';
@@ -64,6 +64,7 @@ private:
     BatchSummary& summary_;
     bool csv_;
     CsvColumns columns_;
+    CsvText text_;
     std::string buffer_;
 };
 

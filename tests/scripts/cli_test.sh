@@ -428,6 +428,49 @@ if command -v python3 > /dev/null; then
   iconv -f CP866 -t UTF-8 "$work/cp866-tty.out" | grep -q 'тандартный провод R20' || fail "CP866 text to a terminal: the text is not all there"
   env LC_ALL=ru_RU.CP866 timeout 20 "$bin" --rh 0.001 --ih 10 --th 50 -m cu > "$work/cp866-file.out"
   iconv -f CP866 -t UTF-8 "$work/cp866-file.out" | grep -q 'Медь' || fail "CP866 text to a file: not the charset's own letters"
+
+  # A kept cell that would retitle the window and clear the screen reaches
+  # a terminal escaped, as a message quotes it; a pipe gets its bytes.
+  printf 'rh,ih,th,material,note\n0.001,10,50,cu,\033]0;pwned\007\033[2J\342\200\256\n' > "$work/esc.csv"
+  timeout 30 python3 "$(dirname "$0")/lib/pty_session.py" -- \
+    "$bin" --batch "$work/esc.csv" --keep note > "$work/esc-tty.out"
+  status=$?
+  [ "$status" -eq 0 ] || fail "a kept cell to a terminal: status $status"
+  LC_ALL=C grep -q 'cu' "$work/esc-tty.out" || fail "a kept cell to a terminal: the row is not there"
+  LC_ALL=C grep -q "^2,"'\\033]0;pwned\\007\\033\[2J\\342\\200\\256,' "$work/esc-tty.out" ||
+      fail "a kept cell to a terminal is not escaped: $(od -c "$work/esc-tty.out" | sed -n 20,40p)"
+  [ -z "$(LC_ALL=C tr -dc '\033\007' < "$work/esc-tty.out")" ] || fail "a kept cell to a terminal: control bytes sent"
+  "$bin" --batch "$work/esc.csv" --keep note | sed -n 2p | cut -d, -f2 > "$work/esc-pipe.out"
+  printf '\033]0;pwned\007\033[2J\342\200\256\n' | cmp -s - "$work/esc-pipe.out" ||
+      fail "a kept cell to a pipe lost its bytes: $(od -c "$work/esc-pipe.out")"
 fi
+
+# --- the text needs a charset that keeps ASCII, as the interactive program does ---
+# The locales are not installed: the charset comes from the name alone.
+for charset in UTF-16 IBM037; do
+  env LC_ALL=xx_XX.$charset "$bin" --rh 0.001 --ih 10 --th 50 -m cu > "$work/charset.out" 2> "$work/charset.err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "text under $charset: status $status"
+  [ -s "$work/charset.out" ] && fail "text under $charset was written: $(od -c "$work/charset.out" | head -3)"
+  grep -qx "shuntcalc: the locale's character set $charset cannot be used: .*UTF-8, KOI8-R, CP866 or ISO-8859-5" \
+      "$work/charset.err" || fail "text under $charset: stderr is '$(cat "$work/charset.err")'"
+  # JSON and CSV are UTF-8 whatever the locale.
+  for format in json csv; do
+    env LC_ALL=xx_XX.$charset "$bin" --rh 0.001 --ih 10 --th 50 -m cu --format $format > "$work/charset.out"
+    status=$?
+    env LC_ALL=C.UTF-8 "$bin" --rh 0.001 --ih 10 --th 50 -m cu --format $format | cmp -s - "$work/charset.out" &&
+        [ "$status" -eq 0 ] || fail "$format under $charset: status $status, not the bytes it is under UTF-8"
+  done
+done
+
+# --- --csv-safe: cells a spreadsheet would run are written as texts ---
+printf 'ih,note\n10,=1+2\n10,-5\nx,@SUM(A1)\n' > "$work/formula.csv"
+run formula --batch "$work/formula.csv" --keep note --rh 0.001 --th 50 -m cu
+[ "$(cut -d, -f2 "$work/formula.out" | tr '\n' ' ')" = "note =1+2 -5 @SUM(A1) " ] || fail "without --csv-safe: $(cat "$work/formula.out")"
+run formula --batch "$work/formula.csv" --keep note --rh 0.001 --th 50 -m cu --csv-safe
+[ "$status" -eq 1 ] && [ "$(cut -d, -f2 "$work/formula.out" | tr '\n' ' ')" = "note \"'=1+2\" -5 \"'@SUM(A1)\" " ] ||
+    fail "--csv-safe: status $status, $(cat "$work/formula.out")"
+usage "--csv-safe needs CSV output (--format csv; --batch and the ranges write CSV unless --format json)" \
+    --batch "$work/formula.csv" --format json --csv-safe
 
 finish "command line"

@@ -126,6 +126,9 @@ end_unusable_charset() {
     expect "a UTF-7 locale, keys piped" "$1" env LC_ALL=ko_KR.UTF-7 sh -c 'printf "%s" "$1" | "$0" > /dev/null' \
         "$bin" "$example_keys"
 }
+end_text_unusable_charset() {
+    expect "the text under a UTF-16 locale" "$1" env LC_ALL=xx_XX.UTF-16 "$bin" --rh 0.001 --ih 10 --th 50 -m cu
+}
 # A background job whose shell has gone, as `(shuntcalc &)` leaves one: the
 # program's process group is orphaned, so no shell can ever bring it to the
 # foreground. The session leader stays (the terminal would hang up
@@ -231,6 +234,7 @@ interactive	started in the background of a shell that has gone	end_orphaned_back
 both	the output cannot be written	end_unwritable_output
 options	the results were written	end_results
 options	a calculation cannot be carried out	end_cannot_compute
+options	text output under a locale	end_text_unusable_charset
 options	a usage error	end_usage
 options	when memory runs out	end_out_of_memory
 options	an internal error	end_internal_error"

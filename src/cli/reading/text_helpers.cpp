@@ -17,12 +17,15 @@ constexpr std::size_t kQuotedLength = 40;
 // the window or clear the screen), a CR or a tab that spoils a number can
 // be seen, and no escape can be mistaken for what was typed. A byte from
 // 0xA0 that is no UTF-8 stays: it is a letter of the 8-bit charset that a
-// command line in such a locale is written in.
+// command line in such a locale is written in. An invisible format
+// character is escaped the same way, byte by byte (U+202E as \342\200\256):
+// a bidi override would show the rest of a file name reversed.
 void appendShown(std::string& out, std::string_view character) {
     const auto first = static_cast<unsigned char>(character[0]);
     const bool control = first < 0x20 || first == 0x7F || (first >= 0x80 && first < 0xA0) ||
                          (first == 0xC2 && character.size() == 2 && static_cast<unsigned char>(character[1]) < 0xA0);
-    if (!control && first != '\\') {
+    const bool invisible = character.size() > 1 && isInvisibleFormat(utf8CodePoint(character));
+    if (!control && !invisible && first != '\\') {
         out += character;
         return;
     }
@@ -62,6 +65,19 @@ std::string shown(std::string_view text, std::size_t limit) {
 }
 
 }  // namespace
+
+bool isInvisibleFormat(char32_t c) {
+    return c == 0x00AD ||                  // soft hyphen
+           c == 0x061C ||                  // Arabic letter mark
+           c == 0x180E ||                  // Mongolian vowel separator
+           (c >= 0x200B && c <= 0x200F) ||  // zero width space, joiners, LRM, RLM
+           (c >= 0x202A && c <= 0x202E) ||  // bidi embeddings and overrides, PDF
+           (c >= 0x2060 && c <= 0x2064) ||  // word joiner, invisible operators
+           (c >= 0x2066 && c <= 0x206F) ||  // bidi isolates, PDI, deprecated format controls
+           c == 0xFEFF ||                  // zero width no-break space (BOM)
+           (c >= 0xFFF9 && c <= 0xFFFB) ||  // interlinear annotation controls
+           c == 0xE0001 || (c >= 0xE0020 && c <= 0xE007F);  // language tag, tag characters
+}
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");

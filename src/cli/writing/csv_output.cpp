@@ -5,6 +5,7 @@
 #include <span>
 
 #include "cli/reading/shortest_decimal.h"
+#include "cli/reading/text_helpers.h"
 #include "cli/writing/output_columns.h"
 
 namespace shuntcalc::cli {
@@ -19,6 +20,59 @@ void appendCell(std::string& out, std::string_view cell) {
         return;
     }
     out += '"';
+    for (char c : cell) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// A plain decimal number: a sign, digits with a point among or before them,
+// and an exponent.
+bool readsAsNumber(std::string_view cell) {
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < cell.size() && cell[at] >= '0' && cell[at] <= '9') ++at;
+        return at > from;
+    };
+    const auto sign = [&] {
+        if (at < cell.size() && (cell[at] == '+' || cell[at] == '-')) ++at;
+    };
+    sign();
+    bool mantissa = digits();
+    if (at < cell.size() && cell[at] == '.') {
+        ++at;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa) return false;
+    if (at < cell.size() && (cell[at] == 'e' || cell[at] == 'E')) {
+        ++at;
+        sign();
+        if (!digits()) return false;
+    }
+    return at == cell.size();
+}
+
+// What OWASP's page on CSV injection lists as the first characters of a
+// formula to a spreadsheet.
+bool startsFormula(std::string_view cell) {
+    return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos &&
+           !readsAsNumber(cell);
+}
+
+void appendTextCell(std::string& out, std::string_view cell, CsvText text) {
+    const bool guarded = text.formulaGuard && startsFormula(cell);
+    std::string shown;
+    if (text.forTerminal) {
+        shown = escaped(cell);
+        cell = shown;
+    }
+    if (!guarded) {
+        appendCell(out, cell);
+        return;
+    }
+    out += "\"'";
     for (char c : cell) {
         if (c == '"') out += '"';
         out += c;
@@ -41,7 +95,7 @@ void emitFigureCells(Sink& sink, const Sizing* sizing, std::span<const FigureId>
 template <class Sink>
 void emitCells(Sink& sink, const Outcome& outcome, long line, CsvColumns columns, std::span<const KeptCell> kept = {}) {
     if (columns.batch) sink.line(line);
-    for (const KeptCell& cell : kept) sink.text(cell.value);
+    for (const KeptCell& cell : kept) sink.input(cell.value);
     sink.text(caseName(outcome.designed.sizingCase));
     sink.text(outcome.designed.material);
     const FigureColumns& figures = figureColumns();
@@ -62,11 +116,13 @@ struct CellList {
     std::vector<std::string> cells;
     void line(long value) { cells.push_back(std::to_string(value)); }
     void text(std::string_view cell) { cells.emplace_back(cell); }
+    void input(std::string_view cell) { cells.emplace_back(cell); }
     void number(float value) { cells.push_back(shortestDecimal(value)); }
 };
 
 struct RecordWriter {
     std::string& out;
+    CsvText rules;
     bool first = true;
     void separate() {
         if (!first) out += ',';
@@ -77,9 +133,20 @@ struct RecordWriter {
         char text[24];
         out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
     }
+    // One of the program's own texts.
     void text(std::string_view cell) {
         separate();
         appendCell(out, cell);
+    }
+    // A text from the input.
+    void input(std::string_view cell) {
+        separate();
+        appendTextCell(out, cell, rules);
+    }
+    // A message, which quotes the input escaped already.
+    void message(std::string_view cell) {
+        separate();
+        appendTextCell(out, cell, {false, rules.formulaGuard});
     }
     // A shortest decimal has digits, a point, signs and an e: never quoted.
     void number(float value) {
@@ -132,30 +199,30 @@ std::vector<std::string> csvErrorCells(long line, std::string_view message, CsvC
     return cells;
 }
 
-std::string csvRecord(const std::vector<std::string>& cells) {
+std::string csvRecord(const std::vector<std::string>& cells, CsvText text) {
     std::string out;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) out += ',';
-        appendCell(out, cells[i]);
+        appendTextCell(out, cells[i], text);
     }
     out += '\n';
     return out;
 }
 
 void appendCsvRecord(std::string& out, const Outcome& outcome, long line, CsvColumns columns,
-                     std::span<const KeptCell> kept) {
-    RecordWriter writer{out};
+                     std::span<const KeptCell> kept, CsvText text) {
+    RecordWriter writer{out, text};
     emitCells(writer, outcome, line, columns, kept);
     out += '\n';
 }
 
 void appendCsvErrorRecord(std::string& out, long line, std::string_view message, CsvColumns columns,
-                          std::span<const KeptCell> kept) {
-    RecordWriter writer{out};
+                          std::span<const KeptCell> kept, CsvText text) {
+    RecordWriter writer{out, text};
     writer.line(line);
-    for (const KeptCell& cell : kept) writer.text(cell.value);
+    for (const KeptCell& cell : kept) writer.input(cell.value);
     for (std::size_t i = 2; i < columnCount(columns); ++i) writer.text({});
-    writer.text(message);
+    writer.message(message);
     out += '\n';
 }
 

@@ -1,23 +1,65 @@
 #include "cli/writing/json_output.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/utf8.h"
 #include "cli/reading/shortest_decimal.h"
+#include "cli/reading/text_helpers.h"
 #include "cli/writing/output_columns.h"
 
 namespace shuntcalc::cli {
 
 namespace {
 
-// Every string is escaped by the library; the numbers are written by
-// shortestDecimal, because the library would write a single through the
-// double it widens to ("0.0010000000474974513") or as "10.0".
+// Whether a character goes out as a \u escape although JSON would let it
+// stand: DEL, the C1 controls (a terminal acts on U+009B as on Esc [) and
+// the invisible format characters (a bidi override reverses what follows).
+// The escape reads back to the same character, and the JSON can be shown
+// on a terminal as it is.
+bool unseen(char32_t c) { return c == 0x7F || (c >= 0x80 && c < 0xA0) || isInvisibleFormat(c); }
+
+void appendUnicodeEscape(std::string& out, unsigned unit) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+}
+
+// The library writes every character from U+007F as it is: those that
+// unseen() names are escaped here, beyond the BMP as a surrogate pair.
+std::string withUnseenEscaped(std::string json) {
+    std::size_t at = 0;
+    while (at < json.size() && static_cast<unsigned char>(json[at]) < 0x7F) ++at;
+    if (at == json.size()) return json;
+    std::string out(json, 0, at);
+    while (at < json.size()) {
+        const std::size_t length = std::max<std::size_t>(wellFormedUtf8At(json, at), 1);
+        const std::string_view character(json.data() + at, length);
+        const char32_t c = length > 1 ? utf8CodePoint(character) : static_cast<unsigned char>(json[at]);
+        if (!unseen(c)) {
+            out += character;
+        } else if (c > 0xFFFF) {
+            appendUnicodeEscape(out, 0xD800 + ((c - 0x10000) >> 10));
+            appendUnicodeEscape(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            appendUnicodeEscape(out, c);
+        }
+        at += length;
+    }
+    return out;
+}
+
+// Every string is escaped by the library (and by withUnseenEscaped); the
+// numbers are written by shortestDecimal, because the library would write a
+// single through the double it widens to ("0.0010000000474974513") or as
+// "10.0".
 std::string jsonString(std::string_view text) {
-    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return withUnseenEscaped(
+        nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // Keys, units, case and material names repeat on every row of a batch:

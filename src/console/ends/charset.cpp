@@ -163,6 +163,12 @@ bool isUsableCharset(std::string_view name) {
     return usable;
 }
 
+std::string unusableCharsetMessage(std::string_view name) {
+    return "shuntcalc: the locale's character set " + std::string(name) +
+           " cannot be used: shuntcalc needs one in which ASCII stays ASCII, with no shift states, such as UTF-8, "
+           "KOI8-R, CP866 or ISO-8859-5";
+}
+
 std::string localeCharsetName() {
     // A locale whose name says UTF-8 (C.UTF-8, ru_RU.utf8), and the C and
     // POSIX locales, give their answer without the locale being loaded:

@@ -22,6 +22,9 @@ std::string localeCharsetName();
 // UTF-16 or ISO-2022-JP an Esc from the keyboard would never arrive as Esc.
 // A name iconv does not know counts as UTF-8, as it does for Charset.
 bool isUsableCharset(std::string_view name);
+// What the program says, on standard error, when the locale's charset is
+// not usable, before it writes anything else.
+std::string unusableCharsetMessage(std::string_view name);
 
 class Charset {
 public:

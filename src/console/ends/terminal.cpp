@@ -164,9 +164,7 @@ void openTerminal() {
     session.outputFailure.clear();
     const std::string charset = localeCharsetName();
     if (!isUsableCharset(charset)) {
-        throw ProgramEnd{1, "shuntcalc: the locale's character set " + charset +
-                                " cannot be used: shuntcalc needs one in which ASCII stays ASCII, with no shift "
-                                "states, such as UTF-8, KOI8-R, CP866 or ISO-8859-5"};
+        throw ProgramEnd{1, unusableCharsetMessage(charset)};
     }
     const bool outTty = ::isatty(kOutFd) == 1;
     const bool inTty = ::isatty(kInFd) == 1;
