@@ -176,7 +176,7 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheProblem) {
          "--csv-safe needs CSV output (--format csv; --batch and the ranges write CSV unless --format json)"},
         {{"--batch", "x.csv", "--format", "json", "--csv-safe"},
          "--csv-safe needs CSV output (--format csv; --batch and the ranges write CSV unless --format json)"},
-        {{"--rh", "1", "--ih", "1,2", "--th", "1", "-m", "cu", "--format", "json", "--csv-safe"},
+        {{"--rh", "1", "--ih", "1,2,3", "--th", "1", "-m", "cu", "--format", "json", "--csv-safe"},
          "--csv-safe needs CSV output (--format csv; --batch and the ranges write CSV unless --format json)"},
         {{"--csv-safe", "--list-materials"}, "--list-materials cannot be used together with --csv-safe"},
         {{"--batch", "x.csv", "--dh", "1", "--th", "1"}, "--overheating cannot be used together with --diameter"},
@@ -294,7 +294,7 @@ TEST(CliOptions, CsvSafeGoesWithEveryCsvOutput) {
         {"--batch", "x.csv", "--csv-safe"},
         {"--batch", "x.csv", "--format", "csv", "--csv-safe"},
         {"--rh", "1", "--ih", "1", "--th", "1", "-m", "cu", "--format", "csv", "--csv-safe"},
-        {"--rh", "1", "--ih", "1,2", "--th", "1", "-m", "cu", "--csv-safe"},
+        {"--rh", "1", "--ih", "1,2,3", "--th", "1", "-m", "cu", "--csv-safe"},
     };
     for (const Args& args : lines) EXPECT_TRUE(parse(args).csvSafe) << args.front();
     EXPECT_FALSE(parse({"--batch", "x.csv"}).csvSafe);

@@ -129,6 +129,11 @@ end_unusable_charset() {
 end_text_unusable_charset() {
     expect "the text under a UTF-16 locale" "$1" env LC_ALL=xx_XX.UTF-16 "$bin" --rh 0.001 --ih 10 --th 50 -m cu
 }
+# The interactive program and the command line's text output alike.
+end_any_unusable_charset() {
+    end_unusable_charset "$1"
+    end_text_unusable_charset "$1"
+}
 # A background job whose shell has gone, as `(shuntcalc &)` leaves one: the
 # program's process group is orphaned, so no shell can ever bring it to the
 # foreground. The session leader stays (the terminal would hang up
@@ -229,12 +234,11 @@ interactive	after an arithmetic fault	end_fault
 interactive	after Ctrl+C or Ctrl+Break at a prompt	end_break
 interactive	when piped keyboard input ends	end_input_ended
 interactive	a terminal that cannot position its cursor	end_no_cursor
-interactive	ASCII does not stay ASCII	end_unusable_charset
+both	ASCII does not stay ASCII	end_any_unusable_charset
 interactive	started in the background of a shell that has gone	end_orphaned_background
 both	the output cannot be written	end_unwritable_output
 options	the results were written	end_results
 options	a calculation cannot be carried out	end_cannot_compute
-options	text output under a locale	end_text_unusable_charset
 options	a usage error	end_usage
 options	when memory runs out	end_out_of_memory
 options	an internal error	end_internal_error"
