@@ -23,8 +23,8 @@ std::vector<std::string_view> split(std::string_view text, char separator);
 // show nothing (zero-width spaces and joiners, the word joiner and the
 // invisible operators, the BOM, the soft hyphen, the Mongolian vowel
 // separator, the deprecated format controls, the interlinear annotation
-// controls, the tag characters). The Cf characters that show a glyph of their own (the Arabic
-// number signs, for one) are not among them.
+// controls, the tag characters). The Cf characters that show a glyph of
+// their own (the Arabic number signs, for one) are not among them.
 bool isInvisibleFormat(char32_t c);
 // Input quoted in a message, with its control characters, invisible format
 // characters, bytes that are no UTF-8 and backslashes escaped as backslash
