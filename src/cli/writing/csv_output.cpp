@@ -14,17 +14,20 @@ namespace {
 
 bool needsQuotes(std::string_view cell) { return cell.find_first_of(",\"\r\n") != std::string_view::npos; }
 
-void appendCell(std::string& out, std::string_view cell) {
-    if (!needsQuotes(cell)) {
-        out += cell;
-        return;
-    }
+// The cell in double quotes, its own doubled, after `lead`.
+void appendQuoted(std::string& out, std::string_view lead, std::string_view cell) {
     out += '"';
+    out += lead;
     for (char c : cell) {
         if (c == '"') out += '"';
         out += c;
     }
     out += '"';
+}
+
+void appendCell(std::string& out, std::string_view cell) {
+    if (needsQuotes(cell)) appendQuoted(out, {}, cell);
+    else out += cell;
 }
 
 // A plain decimal number: a sign, digits with a point among or before them,
@@ -68,16 +71,8 @@ void appendTextCell(std::string& out, std::string_view cell, CsvText text) {
         shown = escaped(cell);
         cell = shown;
     }
-    if (!guarded) {
-        appendCell(out, cell);
-        return;
-    }
-    out += "\"'";
-    for (char c : cell) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
+    if (guarded) appendQuoted(out, "'", cell);
+    else appendCell(out, cell);
 }
 
 // The cells of an outcome's row, in order, to a sink with text(cell) for a
