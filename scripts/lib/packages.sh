@@ -50,8 +50,8 @@ declare -A fresh_name=([bookworm]="Debian 12 (bookworm)" [trixie]="Debian 13 (tr
 declare -A fresh_download=([bookworm]="655 MB" [trixie]="868 MB")
 declare -A fresh_packages=([bookworm]=908 [trixie]=878)
 declare -A fresh_installed=([bookworm]="3.1 GB" [trixie]="4.5 GB")
-declare -A fresh_disk=([bookworm]="2.2 GiB" [trixie]="2.3 GiB")
-declare -A fresh_minutes_6=([bookworm]=15 [trixie]=16)
+declare -A fresh_disk=([bookworm]="2.2 GiB" [trixie]="2.1 GiB")
+declare -A fresh_minutes_6=([bookworm]=15 [trixie]=15)
 declare -A fresh_minutes_2=([bookworm]=30 [trixie]=30)
 
 # One row of the README's table: its label, then the cell of each release
