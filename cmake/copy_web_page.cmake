@@ -3,11 +3,21 @@
 # DESTINATION is the folder to publish: it ends up holding the page's files,
 # the program and the licences of what it ships, and nothing else (a file
 # that has left web/ leaves it too).
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.21)
 if(NOT IS_DIRECTORY "${SOURCE}")
   message(STATUS "No ${SOURCE}: only the program is built")
   return()
 endif()
+
+# A file is copied when its content differs from the site's copy, whatever
+# the two files' times say: file(COPY) goes by the time stamp, and kept a
+# stale copy of a source edited twice within a second. An unchanged file
+# keeps its copy, and its time.
+function(copy_if_different source destination)
+  get_filename_component(folder "${destination}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  file(COPY_FILE "${source}" "${destination}" ONLY_IF_DIFFERENT)
+endfunction()
 
 # The program, and the page's colours that the build writes from its table.
 set(kept shuntcalc.js shuntcalc.wasm pc_colours.js)
@@ -23,8 +33,7 @@ foreach(file IN LISTS page_files)
   if(file STREQUAL "sw.js")
     continue()  # written below
   endif()
-  get_filename_component(dir "${file}" DIRECTORY)
-  file(COPY "${SOURCE}/${file}" DESTINATION "${DESTINATION}/${dir}")
+  copy_if_different("${SOURCE}/${file}" "${DESTINATION}/${file}")
 endforeach()
 
 set(xterm "${SOURCE}/node_modules/@xterm/xterm")
@@ -32,7 +41,8 @@ if(IS_DIRECTORY "${SOURCE}/node_modules")
   if(NOT EXISTS "${xterm}/lib/xterm.js" OR NOT EXISTS "${xterm}/css/xterm.css")
     message(FATAL_ERROR "${xterm} has no lib/xterm.js and css/xterm.css: run npm ci --prefix web")
   endif()
-  file(COPY "${xterm}/lib/xterm.js" "${xterm}/css/xterm.css" DESTINATION "${DESTINATION}/vendor")
+  copy_if_different("${xterm}/lib/xterm.js" "${DESTINATION}/vendor/xterm.js")
+  copy_if_different("${xterm}/css/xterm.css" "${DESTINATION}/vendor/xterm.css")
   # The minified script carries no copyright notice; its MIT licence asks for one.
   configure_file("${xterm}/LICENSE" "${DESTINATION}/vendor/xterm-LICENSE.txt" COPYONLY)
   list(APPEND kept vendor/xterm.js vendor/xterm.css vendor/xterm-LICENSE.txt)
