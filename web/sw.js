@@ -26,13 +26,21 @@ self.addEventListener('activate', (event) => {
     })());
 });
 
+// The page's own addresses: the site's folder and its index.html. Any
+// other address under the scope is none of the site's and goes to the
+// network, which answers it (a 404, another page) as it would without the
+// worker; a copy of the page there would be a dead one.
+const SCOPE_PATH = new URL(self.registration.scope).pathname;
+const isThePage = (url) => url.pathname === SCOPE_PATH || url.pathname === SCOPE_PATH + 'index.html';
+
 self.addEventListener('fetch', (event) => {
     const request = event.request;
-    if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+    const url = new URL(request.url);
+    if (request.method !== 'GET' || url.origin !== self.location.origin) return;
     event.respondWith((async () => {
         const cache = await caches.open(CACHE);
         const kept = (await cache.match(request, { ignoreSearch: true })) ??
-                     (request.mode === 'navigate' ? await cache.match('./') : undefined);
+                     (isThePage(url) ? await cache.match('./') : undefined);
         return kept ?? fetch(request);
     })());
 });

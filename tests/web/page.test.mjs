@@ -371,6 +371,27 @@ describe('the page without its server', { skip: !built && 'no web build' }, () =
         await context.close();
     });
 
+    test('the worker answers only the site\'s own addresses: any other goes to the server', async () => {
+        const server = await serve({ '/': webDir });
+        const context = await browser.newContext();
+        const page = await context.newPage();
+        try {
+            await page.goto(server.url);
+            await waitForScreen(page, { text: ', Ом =', waitingForKeys: true });
+            await waitForWorker(page);
+            for (const address of ['help/', 'help/index.html', 'no-such-file.html', 'fonts/'])
+                assert.equal((await page.goto(server.url + address)).status(), 404, `${address} is answered with a page`);
+            for (const address of ['', 'index.html']) {
+                const response = await page.goto(server.url + address);
+                assert.equal(response.status(), 200, `${address || 'the site'} is not the page`);
+                await waitForScreen(page, { text: ', Ом =', waitingForKeys: true });
+            }
+        } finally {
+            await context.close();
+            await server.close();
+        }
+    });
+
     test('without the worker, Start again needs no network either', async () => {
         const server = await serve({ '/': webDir });
         const context = await browser.newContext({ serviceWorkers: 'block' });
