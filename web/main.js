@@ -243,10 +243,18 @@ function ensureAudio() {
     }));
 }
 
+// One beep at a time, as a terminal's bell rings: a burst of refused keys
+// would otherwise start hundreds of tones at once, whose gains add up far
+// past full scale.
+const BEEP_SECONDS = 0.15;
+let beepEnds = 0;
+
 function beep() {
     bells += 1;
     if (audio && audio.state === 'running') {
         const now = audio.currentTime;
+        if (now < beepEnds) return;
+        beepEnds = now + BEEP_SECONDS;
         const tone = audio.createOscillator();
         const gain = audio.createGain();
         tone.type = 'square';
@@ -255,7 +263,7 @@ function beep() {
         gain.gain.setTargetAtTime(0, now + 0.1, 0.01);
         tone.connect(gain).connect(audio.destination);
         tone.start(now);
-        tone.stop(now + 0.15);
+        tone.stop(beepEnds);
         return;
     }
     screenElement.classList.remove('flash');
@@ -417,11 +425,11 @@ screenElement.addEventListener('input', (event) => {
 screenElement.addEventListener('compositionend', (event) => {
     if (event.data) deliver(kittyTextBytes(event.data));
 }, true);
-// A paste types its characters as keys. No prompt holds more than 255, and
+// A paste types its characters as keys. No line holds more than 255, and
 // two million keys would keep the page busy for many seconds, each past the
-// prompt's end refused with a beep: a paste is cut after PASTE_LIMIT
-// characters, with one beep of its own.
-const PASTE_LIMIT = 1024;
+// line's end refused with a beep: a paste is cut after the 255 characters a
+// line holds, with one beep of its own.
+const PASTE_LIMIT = 255;
 function typePaste(text) {
     let length = 0;
     let characters = 0;

@@ -146,8 +146,58 @@ describe('the page as a web tool', { skip: !built && 'no web build' }, () => {
         const shown = await waitForScreen(page, { text: ', Ом = 1111111111', waitingForKeys: true });
         const beeps = shown.bells - before;
         assert.ok(beeps >= 1, 'no beep for the cut paste');
-        assert.ok(beeps <= 1024 - 255 + 1, `${beeps} beeps: more keys reached the program than a paste may type`);
+        // A paste types no more than a line holds: its one beep, and none of
+        // the program's for keys past the line's end.
+        assert.equal(beeps, 1, `${beeps} beeps: more keys reached the program than a line holds`);
         await page.context().close();
+    });
+
+    // A Web Audio of the page's own, always running, that records when each
+    // tone sounds: headless Chromium plays nothing, and what counts here is
+    // how many tones would sound at once.
+    function recordTones() {
+        const tones = [];
+        window.recordedTones = tones;
+        const param = () => ({ value: 0, setValueAtTime() {}, setTargetAtTime() {} });
+        const node = () => ({ connect: (next) => next, gain: param() });
+        window.AudioContext = class {
+            constructor() { this.state = 'running'; this.destination = node(); }
+            get currentTime() { return performance.now() / 1000; }
+            resume() { return Promise.resolve(); }
+            createGain() { return node(); }
+            createOscillator() {
+                const tone = { start: Infinity, stop: Infinity };
+                tones.push(tone);
+                return { ...node(), frequency: param(), type: '', start(at) { tone.start = at; }, stop(at) { tone.stop = at; } };
+            }
+        };
+    }
+
+    test('a burst of refused keys and a cut paste sound one beep at a time', async () => {
+        const context = await suite.browser.newContext({ viewport: DESKTOP });
+        await context.addInitScript(recordTones);
+        await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(suite.server.url).origin });
+        const page = await context.newPage();
+        watch(page);
+        await page.goto(suite.server.url);
+        await waitForScreen(page, { text: ', Ом =', waitingForKeys: true });
+        await page.keyboard.type('1');  // a key makes the page's audio
+        await page.waitForFunction(() => window.recordedTones !== undefined);
+        await page.evaluate(() => navigator.clipboard.writeText('1'.repeat(5000)));
+        await page.keyboard.press('Control+Shift+KeyV');
+        await waitForScreen(page, { text: ', Ом = 1111111111', waitingForKeys: true });
+        // The line is full: each of these keys is refused with a beep.
+        await page.keyboard.type('1'.repeat(40));
+        await waitForScreen(page, { waitingForKeys: true });
+        const { started, atOnce } = await page.evaluate(() => {
+            const tones = window.recordedTones;
+            let most = 0;
+            for (const tone of tones) most = Math.max(most, tones.filter((t) => t.start <= tone.start && tone.start < t.stop).length);
+            return { started: tones.length, atOnce: most };
+        });
+        assert.ok(started >= 1, 'no tone for the refused keys');
+        assert.equal(atOnce, 1, `${atOnce} tones sounded at once`);
+        await context.close();
     });
 
     // [inputs typed, the command line's options for them]
