@@ -40,8 +40,10 @@ function compileProgram() {
     return compiled;
 }
 
-// The page's own words: the line under the screen.
+// The page's own words: the line under the screen, which says "loading"
+// (index.html's own first words) until the program waits for its first key.
 const TEXTS = {
+    loading: document.getElementById('status').textContent,
     running: 'Keys go to the program, Tab too: Ctrl+Shift+L leaves the screen. ' +
              'Ctrl+Shift+C copies what the mouse selects, Ctrl+Shift+V pastes.',
     escape: 'The program ended: Esc was pressed.',
@@ -49,6 +51,7 @@ const TEXTS = {
     break: 'The program ended with the break (Ctrl+C or Ctrl+Break at a prompt).',
     error: (detail) => `The program stopped: ${detail}`,
     load: (detail) => `The program could not be loaded (${detail}). Start again tries once more.`,
+    page: (detail) => `The page could not be loaded (${detail}). Start again loads it once more.`,
     copy: 'Copy results',
     copied: 'Copied',
     notCopied: 'Not copied',
@@ -74,6 +77,8 @@ let keys = '';
 let waiter = null;
 let audio = null;
 let audioAsked = false;
+// Whether the line under the screen has said that keys go to the program.
+let announced = false;
 // The results screen as text, once the program has shown one; the text
 // the program offers with a results screen waits for the writes that draw
 // that screen (offered), then until they are drawn (drawing).
@@ -95,7 +100,20 @@ function loadLoader() {
 loadLoader().catch(() => {});
 compileProgram().catch(() => {});
 
-await document.fonts.load('16px ShuntcalcMono');
+// Without xterm.js or the screen's font there is no screen: the line under
+// it says which file failed, and Start again loads the page once more (the
+// program's own failures are told when it starts, and Start again retries
+// only the program).
+function failToLoadPage(file) {
+    showStatus(TEXTS.page(`${file} did not load`));
+    againButton.addEventListener('click', () => location.reload());
+    againButton.classList.remove('unseen');
+    touchKeys.classList.add('unseen');
+    throw new Error(`the page stops: ${file} did not load`);
+}
+if (typeof globalThis.Terminal !== 'function') failToLoadPage('vendor/xterm.js');
+const faces = await document.fonts.load('16px ShuntcalcMono').catch(() => []);
+if (faces.length === 0) failToLoadPage('fonts/DejaVuSansMono-cp866.woff2');
 // The screen as large as the window allows, by the size of its font rather
 // than by scaling the drawn screen: the terminal then maps the pointer to
 // the cells it draws, and a selection is where it is dragged. Below a
@@ -313,6 +331,11 @@ globalThis.shuntcalcHost = {
         offeredResults = text;
     },
     async readKeys(timeoutMs) {
+        // The program runs: from now on keys go to it.
+        if (!announced) {
+            announced = true;
+            showStatus(TEXTS.running);
+        }
         if (keys !== '') {
             const taken = keys;
             keys = '';
@@ -491,7 +514,8 @@ async function start() {
     exitStatus = null;
     ending = null;
     forgetResults();
-    showStatus(TEXTS.running);
+    showStatus(TEXTS.loading);
+    announced = false;
     running = true;
     terminal.focus();
     try {

@@ -152,6 +152,46 @@ describe('the page as a web tool', { skip: !built && 'no web build' }, () => {
         await page.context().close();
     });
 
+    test('while the program loads the line under the screen says so, and keys go to it once it runs', async () => {
+        const context = await suite.browser.newContext({ viewport: DESKTOP });
+        let release;
+        const held = new Promise((resolve) => { release = resolve; });
+        let asked;
+        const requested = new Promise((resolve) => { asked = resolve; });
+        await context.route('**/shuntcalc.wasm', async (route) => {
+            asked();
+            await held;
+            await route.continue();
+        });
+        const page = await context.newPage();
+        watch(page);
+        await page.goto(suite.server.url);
+        await requested;
+        await page.waitForFunction(() => document.querySelector('#screen .xterm-screen') !== null);
+        assert.equal(await statusText(page), 'Loading the program…');
+        release();
+        await waitForScreen(page, { text: ', Ом =', waitingForKeys: true });
+        assert.match(await statusText(page), /^Keys go to the program/);
+        await context.close();
+    });
+
+    for (const file of ['vendor/xterm.js', 'fonts/DejaVuSansMono-cp866.woff2']) {
+        test(`a failed ${file} is told, with Start again`, async () => {
+            const context = await suite.browser.newContext({ viewport: DESKTOP });
+            let loads = 0;
+            await context.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: 'not found' }));
+            const page = await context.newPage();
+            page.on('load', () => { loads += 1; });
+            await page.goto(suite.server.url);
+            await page.waitForFunction(() => !document.getElementById('again').classList.contains('unseen'));
+            assert.equal(await statusText(page), `The page could not be loaded (${file} did not load). Start again loads it once more.`);
+            await page.click('#again');
+            await page.waitForFunction(() => !document.getElementById('again').classList.contains('unseen'));
+            assert.equal(loads, 2, 'Start again did not load the page once more');
+            await context.close();
+        });
+    }
+
     // A Web Audio of the page's own, always running, that records when each
     // tone sounds: headless Chromium plays nothing, and what counts here is
     // how many tones would sound at once.
