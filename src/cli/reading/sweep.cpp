@@ -95,14 +95,6 @@ SweepReading readList(std::string_view text, const std::string& what, std::strin
     return reading;
 }
 
-SweepReading readSweepOf(std::string_view text, const std::string& what, std::string_view unit) {
-    if (text.find(':') != std::string_view::npos) return readRange(text, what, unit);
-    if (text.find(',') != std::string_view::npos) return readList(text, what, unit);
-    const ValueReading reading = readValue(text, what);
-    if (!reading.problem.empty()) return {{}, false, reading.problem};
-    return {{reading.value}, false, {}};
-}
-
 }  // namespace
 
 bool looksLikeDecimalComma(std::string_view text) {
@@ -144,7 +136,11 @@ std::string decimalCommaProblem(std::string_view text, const std::string& what, 
 }
 
 SweepReading readSweep(std::string_view text, const std::string& what, std::string_view unit) {
-    return readSweepOf(text, what, unit);
+    if (text.find(':') != std::string_view::npos) return readRange(text, what, unit);
+    if (text.find(',') != std::string_view::npos) return readList(text, what, unit);
+    const ValueReading reading = readValue(text, what);
+    if (!reading.problem.empty()) return {{}, false, reading.problem};
+    return {{reading.value}, false, {}};
 }
 
 }  // namespace shuntcalc::cli
